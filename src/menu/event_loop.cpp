@@ -1,0 +1,6 @@
+// Placeholder until this stage is built.
+#include "menu/event_loop.h"
+
+namespace menu {
+void runMenu() {}
+}

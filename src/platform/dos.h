@@ -1,0 +1,128 @@
+// DOS services over host directories: drives, current directories, 8.3 names, file search,
+// attributes, deletion and buffered file streams with DOS text mode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Attribute bits of a directory entry, as DOS reports them.
+enum Attribute : std::uint8_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrVolume = 0x08,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+};
+
+// ---- Drive table -------------------------------------------------------------------------
+
+// Forgets every mapping and every current directory; afterwards only C: = "/" is mapped.
+void resetDrives();
+
+// Maps a drive letter (A-Z, either case) to a host directory, replacing an earlier mapping.
+// The drive's current directory becomes its root.
+void mountDrive(char letter, const std::filesystem::path& hostDirectory);
+
+// Reads the user's drive table (~/.config/kestrel/drives, or $XDG_CONFIG_HOME/kestrel/drives):
+// one "D: /host/dir" per line, '#' starts a comment, unreadable lines are skipped.
+void loadUserDriveTable();
+
+// Makes the drive whose host directory is the longest prefix of workingDirectory the current
+// drive, and the rest of the path (in DOS form) its current directory.
+void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory);
+
+// ---- Drives and directories ----------------------------------------------------------------
+
+// The current drive, 1 = A:.
+int currentDrive();
+
+// Selects a drive (1 = A:). An unmapped drive leaves the current drive unchanged, so a
+// following currentDrive() tells whether the drive exists.
+void selectDrive(int drive);
+
+// The current directory of the current drive as DOS reports it, with drive letter:
+// "C:\HOME\ALICE", or "C:\" at the root.
+std::string currentDirectory();
+
+// Changes the current directory of the drive that the path names (its own drive prefix, or the
+// current drive). False when the directory does not exist; nothing changes then.
+bool changeDirectory(std::string_view dosPath);
+
+// ---- File search ---------------------------------------------------------------------------
+
+struct FoundFile {
+    std::uint8_t attributes = 0;
+    std::int32_t size = 0;
+    std::string name; // 8.3 DOS name
+};
+
+// State of one find-first/find-next walk.
+struct FindState {
+    std::vector<FoundFile> matches;
+    std::size_t next = 0;
+};
+
+// Find-first over a pattern ("*.WAD", "\DOOM\*.*", wildcards * and ?) with an attribute mask.
+// Normal files always match; hidden, system and directory entries only when the mask has their
+// bit. False when nothing matches.
+bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindState& state,
+               FoundFile& found);
+bool findNext(FindState& state, FoundFile& found);
+
+// ---- Attributes and deletion ---------------------------------------------------------------
+
+// Sets a file's attributes; 0 clears read-only. False when the file cannot be changed.
+bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes);
+
+// Deletes a file. False when the system refuses (missing, read-only, not a file).
+bool deleteFile(std::string_view dosPath);
+
+// ---- Files ---------------------------------------------------------------------------------
+
+enum class OpenMode : std::uint8_t { ReadText, ReadBinary, WriteText };
+
+struct DosFile; // opaque buffered stream
+
+// Opens a file; nullptr when it cannot be opened. A file opened for writing replaces its target
+// only when closeFile succeeds.
+DosFile* openFile(std::string_view dosPath, OpenMode mode);
+
+// Next character, or -1 at the end of the file. In text mode CR LF reads as '\n' and Ctrl-Z
+// ends the file.
+int readChar(DosFile* file);
+
+// Reads up to count bytes (binary mode); returns how many arrived.
+std::size_t readBlock(DosFile* file, void* buffer, std::size_t count);
+
+// Seeks to an offset from the start of the file; false when the seek fails.
+bool seekFile(DosFile* file, std::int64_t offset);
+
+// True once a read has met the end of the file.
+bool atEndOfFile(DosFile* file);
+
+// Writes text; in text mode '\n' becomes CR LF. False on a write error.
+bool writeText(DosFile* file, std::string_view text);
+
+// printf-style write through writeText.
+bool printToFile(DosFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Closes a file. For a written file: flushes, and renames the temporary file over the target.
+// False on any write, flush or rename error; the target is then untouched.
+bool closeFile(DosFile* file);
+
+// Closes every open file. Files being written are abandoned: their targets stay as they were.
+void closeAllFiles();
+
+// ---- Host paths (for tests and tools) ------------------------------------------------------
+
+// The host path that a DOS path names, following aliases; empty when it cannot be resolved.
+std::filesystem::path hostPathOf(std::string_view dosPath);
+
+} // namespace platform

@@ -1,0 +1,32 @@
+// End of the process and the standard streams, both redirectable for in-process tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Thrown by exitProcess while exits are caught (tests).
+struct ProcessExit {
+    int code = 0;
+};
+
+// Flushes the standard streams and ends the process; while exits are caught it throws
+// ProcessExit instead.
+[[noreturn]] void exitProcess(int code);
+
+// Tests turn exits into ProcessExit exceptions.
+void catchExits(bool enabled);
+
+// Writes to the standard output and error streams (or to the capture strings when set).
+void writeStandardOutput(std::string_view text);
+void writeStandardError(std::string_view text);
+
+// Captures both streams into strings; nullptr writes to the real stream again.
+void captureStandardStreams(std::string* output, std::string* error);
+
+// Hooks run by exitProcess before the process ends (the terminal restore registers here).
+using ExitHook = void (*)();
+void addExitHook(ExitHook hook);
+
+} // namespace platform
