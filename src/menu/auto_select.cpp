@@ -1,6 +1,63 @@
-// Placeholder until this stage is built.
+// AUTO SELECT: sets episode and level to the first map that any marked WAD file replaces.
 #include "menu/auto_select.h"
 
+#include <bit>
+#include <cstdint>
+
+#include "catalogue/catalogue_records.h"
+#include "catalogue/wad_analysis.h"
+#include "frame/launch_settings.h"
+#include "menu/input.h"
+#include "menu/screen.h"
+
 namespace menu {
-void onAutoSelect(int) {}
+namespace {
+
+constexpr int MapsPerEpisode = 9;
+// E1M1 to E3M9: the 27 bits that the analysis can set in a map mask.
+constexpr std::uint32_t KnownMaps = (1u << 27) - 1;
+
+// The maps replaced by the marked files. Each marked file is analysed again: masks read from
+// the WAD info file are not kept, and a file may have changed since the search.
+std::uint32_t mapsOfMarkedFiles() {
+    std::uint32_t maps = 0;
+    for (std::int16_t i = 0; i < catalogue::entryCount; ++i) {
+        if (catalogue::entries[i]->selected != 0) {
+            catalogue::analyseWad(i, true);
+            maps |= catalogue::entries[i]->mapMask;
+        }
+    }
+    return maps & KnownMaps;
 }
+
+} // namespace
+
+void onAutoSelect(int byKey) {
+    hidePointer();
+    if (byKey == 0) {
+        unhighlightField(FieldAutoSelect);
+        paintAutoSelect(1);
+        highlightedField = FieldAutoSelect;
+    }
+    showPointer();
+    // Passing over the button only highlights it; the disk is read on a click or the A key.
+    if (byKey != 1 && !freshClick()) {
+        return;
+    }
+    const std::uint32_t maps = mapsOfMarkedFiles();
+    frame::LaunchSettings& settings = frame::settings;
+    if (maps != 0) {
+        const int first = std::countr_zero(maps);
+        settings.episode = static_cast<std::uint8_t>(first / MapsPerEpisode + 1);
+        settings.level = static_cast<std::uint8_t>(first % MapsPerEpisode + 1);
+    } else {
+        settings.episode = 1;
+        settings.level = 1;
+    }
+    hidePointer();
+    paintEpisodes(0);
+    paintLevel(0);
+    showPointer();
+}
+
+} // namespace menu
