@@ -1,7 +1,470 @@
-// Placeholder until this stage is built.
+// The configuration file reader: tokens, the keyword table and its handlers, the defaults and
+// the check of the options against the configured DOOM version.
 #include "config/config_reader.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue_records.h"
+#include "config/path_rules.h"
+#include "frame/fatal_error.h"
+#include "frame/launch_settings.h"
+#include "frame/messages.h"
+#include "platform/dos.h"
+
 namespace config {
-int readConfigToken(platform::DosFile*, std::string& token) { token.clear(); return 0; }
-void readConfiguration() {}
+namespace {
+
+// What one run of the reader has seen; it decides the defaults and where a WADDIR switch may
+// stand.
+struct Reader {
+    platform::DosFile* file = nullptr;
+    std::string token;
+    bool doomDirRead = false;
+    bool wadDirRead = false;
+    bool wadInfoFileRead = false;
+    bool doomVersionRead = false;
+};
+
+// A path argument after the path rules: the drive (0 = the start drive) and the path.
+struct PathArgument {
+    std::uint8_t drive = 0;
+    std::string path;
+};
+
+bool isWhitespace(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string upperCase(std::string text) {
+    for (char& c : text) {
+        c = upperAscii(c);
+    }
+    return text;
 }
+
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperAscii(a[i]) != upperAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void nextToken(Reader& reader) { readConfigToken(reader.file, reader.token); }
+
+[[noreturn]] void failWithToken(const char* format, const std::string& token) {
+    frame::fatalError(1, format, token.c_str());
+}
+
+// ---- Path arguments ------------------------------------------------------------------------
+
+// The token through the path rules, its drive letter turned into a drive number (the start
+// drive's letter gives 0) and, with a drive letter, the path in upper case.
+PathArgument pathArgument(const std::string& token, const char* missingPathMessage,
+                          bool upperCaseWithoutDrive) {
+    const std::string normalised = normalisePath(token);
+    PathArgument argument;
+    if (normalised.size() >= 2 && normalised[1] == ':') {
+        if (normalised.size() == 2) {
+            frame::fatalError(1, "%s", missingPathMessage);
+        }
+        const int drive = upperAscii(normalised[0]) - 'A' + 1;
+        argument.drive = static_cast<std::uint8_t>(drive == frame::state.startDrive ? 0 : drive);
+        argument.path = upperCase(normalised.substr(2));
+        return argument;
+    }
+    argument.path = upperCaseWithoutDrive ? upperCase(normalised) : normalised;
+    return argument;
+}
+
+// A drive exists when, once selected, it is the current drive. It is left selected; the main
+// flow returns to the start drive.
+void checkDoomDirDrive(int drive) {
+    platform::selectDrive(drive);
+    if (platform::currentDrive() != drive) {
+        frame::fatalError(1, frame::msg::NoDoomDirDrive, static_cast<char>('A' + drive - 1));
+    }
+}
+
+// ---- Keyword handlers: each reads its arguments and then the next token --------------------
+
+bool endsWadList(const std::string& token, std::string_view listKeyword);
+
+void onDoomDir(Reader& reader) {
+    nextToken(reader);
+    if (reader.token.empty()) {
+        frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+    }
+    const PathArgument argument = pathArgument(reader.token, frame::msg::MissingDoomDir, false);
+    if (argument.drive != 0) {
+        checkDoomDirDrive(argument.drive);
+    }
+    frame::state.doomDrive = argument.drive;
+    frame::state.doomDirectory = argument.path;
+    reader.doomDirRead = true;
+    nextToken(reader);
+}
+
+void addWadDirSwitch(const Reader& reader) {
+    if (!reader.wadDirRead) {
+        frame::fatalError(1, frame::msg::BadlyPlacedSwitch, "/S");
+    }
+    catalogue::wadDirectories[catalogue::wadDirectoryCount - 1]->searchSubdirs = 1;
+}
+
+void addWadDirPath(Reader& reader) {
+    if (catalogue::wadDirectoryCount >= catalogue::MaxWadDirectories) {
+        frame::fatalError(1, "%s", frame::msg::TooManyWadDirs);
+    }
+    std::unique_ptr<catalogue::WadDirectory> record = catalogue::newWadDirectory();
+    const PathArgument argument = pathArgument(reader.token, frame::msg::MissingWadDir, true);
+    record->drive = argument.drive;
+    record->path = argument.path;
+    record->searchSubdirs = 0;
+    catalogue::wadDirectories[catalogue::wadDirectoryCount] = std::move(record);
+    ++catalogue::wadDirectoryCount;
+    reader.wadDirRead = true;
+}
+
+void onWadDir(Reader& reader) {
+    for (nextToken(reader); !endsWadList(reader.token, "WADDIR"); nextToken(reader)) {
+        if (sameWord(reader.token, "/S") || sameWord(reader.token, "-S")) {
+            addWadDirSwitch(reader);
+        } else {
+            addWadDirPath(reader);
+        }
+    }
+}
+
+// A path is split at its last backslash into directory and file name; a file of the root
+// keeps "\" as its directory, the form that the search gives such files.
+void splitAutoInclude(const std::string& path, catalogue::WadEntry& record) {
+    const std::size_t backslash = path.rfind('\\');
+    if (backslash == std::string::npos) {
+        record.directory = ".";
+        record.fileName = path;
+    } else if (backslash == 0) {
+        record.directory = "\\";
+        record.fileName = path.substr(1);
+    } else {
+        record.directory = path.substr(0, backslash);
+        record.fileName = path.substr(backslash + 1);
+    }
+}
+
+void onAutoInclude(Reader& reader) {
+    for (nextToken(reader); !endsWadList(reader.token, "AUTOINCLUDE"); nextToken(reader)) {
+        if (catalogue::autoIncludeCount >= catalogue::MaxAutoIncludes) {
+            frame::fatalError(1, "%s", frame::msg::TooManyAutoIncludes);
+        }
+        std::unique_ptr<catalogue::WadEntry> record = catalogue::newWadEntry();
+        const PathArgument argument =
+            pathArgument(reader.token, frame::msg::MissingAutoInclude, true);
+        record->drive = argument.drive;
+        splitAutoInclude(argument.path, *record);
+        catalogue::autoIncludes[catalogue::autoIncludeCount] = std::move(record);
+        ++catalogue::autoIncludeCount;
+    }
+}
+
+void onWadInfoFile(Reader& reader) {
+    nextToken(reader);
+    if (reader.token.empty()) {
+        frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+    }
+    frame::state.wadInfoFileName = normalisePath(reader.token);
+    reader.wadInfoFileRead = true;
+    nextToken(reader);
+}
+
+struct PlayTypeWord {
+    const char* word;
+    std::uint8_t playType;
+};
+
+constexpr std::array<PlayTypeWord, 3> PlayTypeWords = {{{"ALONE", 1}, {"IPX", 2}, {"NULL", 3}}};
+
+void onSetPlayType(Reader& reader) {
+    nextToken(reader);
+    if (reader.token.empty()) {
+        frame::fatalError(1, "%s", frame::msg::MissingPlayType);
+    }
+    for (const PlayTypeWord& word : PlayTypeWords) {
+        if (sameWord(reader.token, word.word)) {
+            frame::settings.playType = word.playType;
+            nextToken(reader);
+            return;
+        }
+    }
+    failWithToken(frame::msg::UnknownPlayType, reader.token);
+}
+
+// SETSKILL, SETCOMPORT and SETNODES take one digit of a range.
+struct DigitSetting {
+    char lowest;
+    char highest;
+    std::uint8_t frame::LaunchSettings::*field;
+    const char* message;
+};
+
+void setDigit(Reader& reader, const DigitSetting& setting) {
+    nextToken(reader);
+    const std::string& token = reader.token;
+    if (token.size() != 1 || token[0] < setting.lowest || token[0] > setting.highest) {
+        failWithToken(setting.message, token);
+    }
+    frame::settings.*setting.field = static_cast<std::uint8_t>(token[0] - '0');
+    nextToken(reader);
+}
+
+void onSetSkill(Reader& reader) {
+    setDigit(reader, {'1', '5', &frame::LaunchSettings::skill, frame::msg::InvalidSkill});
+}
+
+void onSetComPort(Reader& reader) {
+    setDigit(reader, {'1', '4', &frame::LaunchSettings::comPort, frame::msg::InvalidComPort});
+}
+
+void onSetNodes(Reader& reader) {
+    setDigit(reader, {'2', '4', &frame::LaunchSettings::nodes, frame::msg::InvalidNodes});
+}
+
+void onDeathmatch(Reader& reader) {
+    frame::settings.deathmatch = 1;
+    nextToken(reader);
+}
+
+void onNoSearch(Reader& reader) {
+    frame::state.noSearch = 1;
+    nextToken(reader);
+}
+
+// The versions that exist, as the numbers after "1.".
+constexpr std::array<int, 7> DoomVersions = {0, 1, 2, 4, 5, 6, 666};
+
+// Any number above the 16-bit range stands for itself as this value, which no version has.
+constexpr int VersionOutOfRange = 32768;
+
+void onDoomVersion(Reader& reader) {
+    frame::settings.doomVersion = 0;
+    nextToken(reader);
+    const std::string& token = reader.token;
+    if (token.size() < 2 || token[0] != '1' || token[1] != '.') {
+        failWithToken(frame::msg::InvalidVersion, token);
+    }
+    int value = 0;
+    for (std::size_t i = 2; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') {
+            failWithToken(frame::msg::InvalidVersion, token);
+        }
+        value = value * 10 + (token[i] - '0');
+        if (value > VersionOutOfRange) {
+            value = VersionOutOfRange;
+        }
+    }
+    bool exists = false;
+    for (int version : DoomVersions) {
+        exists = exists || version == value;
+    }
+    if (!exists) {
+        failWithToken(frame::msg::NoSuchVersion, token);
+    }
+    frame::settings.doomVersion = static_cast<std::int16_t>(value);
+    reader.doomVersionRead = true;
+    nextToken(reader);
+}
+
+void onAddSwitches(Reader& reader) {
+    for (nextToken(reader); !reader.token.empty() && reader.token[0] == '-'; nextToken(reader)) {
+        bool known = false;
+        for (frame::ExtraSwitch& row : frame::extraSwitches) {
+            if (sameWord(reader.token, row.switchText)) {
+                row.enabled = 1;
+                known = true;
+            }
+        }
+        if (!known) {
+            failWithToken(frame::msg::UnknownSwitch, reader.token);
+        }
+    }
+}
+
+void onSortFiles(Reader& reader) {
+    nextToken(reader);
+    if (reader.token.empty()) {
+        frame::fatalError(1, "%s", frame::msg::MissingSortCriteria);
+    }
+    if (sameWord(reader.token, "NAME")) {
+        frame::state.sortByName = 1;
+    } else if (sameWord(reader.token, "INFO")) {
+        frame::state.sortByName = 0;
+    } else {
+        failWithToken(frame::msg::UnknownSortCriteria, reader.token);
+    }
+    frame::state.sortFiles = 1;
+    nextToken(reader);
+}
+
+struct Keyword {
+    const char* word;
+    void (*handler)(Reader&);
+};
+
+constexpr std::array<Keyword, 13> Keywords = {{
+    {"DOOMDIR", onDoomDir},
+    {"WADDIR", onWadDir},
+    {"AUTOINCLUDE", onAutoInclude},
+    {"WADINFOFILE", onWadInfoFile},
+    {"SETPLAYTYPE", onSetPlayType},
+    {"SETSKILL", onSetSkill},
+    {"SETCOMPORT", onSetComPort},
+    {"SETNODES", onSetNodes},
+    {"DEATHMATCH", onDeathmatch},
+    {"DOOMVERSION", onDoomVersion},
+    {"NOSEARCH", onNoSearch},
+    {"ADDSWITCHES", onAddSwitches},
+    {"SORTFILES", onSortFiles},
+}};
+
+const Keyword* keywordOf(const std::string& token) {
+    for (const Keyword& keyword : Keywords) {
+        if (sameWord(token, keyword.word)) {
+            return &keyword;
+        }
+    }
+    return nullptr;
+}
+
+// A WADDIR or AUTOINCLUDE list runs to the end of the file or to any other keyword; its own
+// keyword inside the list is an item.
+bool endsWadList(const std::string& token, std::string_view listKeyword) {
+    if (token.empty()) {
+        return true;
+    }
+    const Keyword* keyword = keywordOf(token);
+    return keyword != nullptr && !sameWord(token, listKeyword);
+}
+
+// ---- After the file ------------------------------------------------------------------------
+
+// The default WAD directory is DOOM's own directory, on DOOM's drive.
+void fillDefaults(const Reader& reader) {
+    if (!reader.doomDirRead) {
+        frame::state.doomDirectory = ".";
+        frame::state.doomDrive = 0;
+    }
+    if (!reader.wadDirRead) {
+        std::unique_ptr<catalogue::WadDirectory> record = catalogue::newWadDirectory();
+        record->drive = static_cast<std::uint8_t>(frame::state.doomDrive);
+        record->path = frame::state.doomDirectory;
+        record->searchSubdirs = 0;
+        catalogue::wadDirectories[0] = std::move(record);
+        catalogue::wadDirectoryCount = 1;
+    }
+    if (!reader.wadInfoFileRead) {
+        frame::state.wadInfoFileName = "WADS.DSC";
+    }
+    if (!reader.doomVersionRead) {
+        frame::settings.doomVersion = 0;
+    }
+}
+
+struct VersionRule {
+    bool (*applies)(const frame::LaunchSettings&);
+    const char* message;
+};
+
+// Made in this order while the version is below 1.2; the first rule that applies ends the run.
+constexpr std::array<VersionRule, 6> VersionRules = {{
+    {[](const frame::LaunchSettings& s) { return s.deathmatch != 0; },
+     frame::msg::DeathmatchNeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.skill == 5; }, frame::msg::Skill5NeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.comPort != 1; },
+     frame::msg::ComPortNeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.playType == 3; },
+     frame::msg::NullNeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.playType == 2 && s.doomVersion == 0; },
+     frame::msg::IpxNeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.nodes != 2 && s.doomVersion == 0; },
+     frame::msg::NodesNeedVersion},
+}};
+
+void checkDoomVersion() {
+    if (frame::settings.doomVersion >= 2) {
+        return;
+    }
+    for (const VersionRule& rule : VersionRules) {
+        if (rule.applies(frame::settings)) {
+            frame::fatalError(1, "%s", rule.message);
+        }
+    }
+}
+
+void readKeywords(Reader& reader) {
+    nextToken(reader);
+    while (!reader.token.empty()) {
+        const Keyword* keyword = keywordOf(reader.token);
+        if (keyword == nullptr) {
+            failWithToken(frame::msg::UnknownKeyword, reader.token);
+        }
+        keyword->handler(reader);
+    }
+}
+
+} // namespace
+
+int readConfigToken(platform::DosFile* file, std::string& token) {
+    token.clear();
+    int c = platform::readChar(file);
+    for (;;) {
+        while (c >= 0 && isWhitespace(c)) {
+            c = platform::readChar(file);
+        }
+        if (c != '#') {
+            break;
+        }
+        while (c >= 0 && c != '\n') {
+            c = platform::readChar(file);
+        }
+        if (c < 0) {
+            return 0;
+        }
+        c = platform::readChar(file);
+    }
+    // A token longer than the DOS buffer is refused; collecting stops as soon as it is too long.
+    while (c >= 0 && !isWhitespace(c)) {
+        if (token.size() == MaxTokenLength) {
+            frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+        }
+        token += static_cast<char>(c);
+        c = platform::readChar(file);
+    }
+    return static_cast<int>(token.size());
+}
+
+void readConfiguration() {
+    catalogue::wadDirectoryCount = 0;
+    catalogue::autoIncludeCount = 0;
+    Reader reader;
+    const std::string& name = frame::state.configFileName;
+    reader.file = name.empty() ? nullptr : platform::openFile(name, platform::OpenMode::ReadText);
+    if (reader.file == nullptr) {
+        if (frame::state.configFromCommandLine == 1) {
+            frame::fatalError(1, "%s", frame::msg::ConfigNotFound);
+        }
+    } else {
+        readKeywords(reader);
+        platform::closeFile(reader.file);
+    }
+    fillDefaults(reader);
+    checkDoomVersion();
+}
+
+} // namespace config
