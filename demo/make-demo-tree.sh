@@ -102,7 +102,7 @@ w=c/DOOM/WADS
     echo "$w/DEMOS/SPEEDRUN.WAD DEMO1:20000 DEMO2:18000"
     echo "$w/DEMOS/TOURNEY.WAD DEMO1:30000 DEMO2:30000 DEMO3:30000"
     echo "$w/DEMOS/WITHMAP.WAD $(maps E1M1) DEMO1:9000"
-    echo "$w/DOOM.WAD --iwad $(episode 1)"
+    echo "c/DOOM/DOOM.WAD --iwad $(episode 1)"
     echo "d/LEVELS/DEEPSEA.WAD $(maps E1M2)"
     echo "d/LEVELS/ICEPALAC.WAD $(maps E2M2) $(graphics ICEWALL1 ICEWALL2)"
     echo "d/LEVELS/VOLCANO.WAD $(maps E3M5 E3M6)"
