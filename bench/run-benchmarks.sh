@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# make bench: runs every benchmark program and prints their lines as one table.
+# Usage: run-benchmarks.sh BUILD_DIR
+set -uo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+shopt -s nullglob
+printf '%-34s %s\n' "benchmark" "result"
+printf '%-34s %s\n' "---------" "------"
+status=0
+run() {
+    local name=$1
+    shift
+    local out
+    if ! out=$("$@" 2>"$build/bench-$name.log"); then
+        echo "$name: FAILED (see $build/bench-$name.log)"
+        status=1
+    fi
+    printf '%s\n' "$out" | while IFS= read -r line; do
+        [ -n "$line" ] || continue
+        printf '%-34s %s\n' "${line%%:*}" "${line#*: }"
+    done
+}
+for bench in "$build"/bench/bench_*; do
+    [ -x "$bench" ] || continue
+    run "$(basename "$bench")" "$bench"
+done
+for script in "$here"/*.sh; do
+    [ "$(basename "$script")" = run-benchmarks.sh ] && continue
+    run "$(basename "$script" .sh)" bash "$script" "$build"
+done
+exit $status
