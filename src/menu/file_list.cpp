@@ -1,9 +1,212 @@
-// Placeholder until this stage is built.
+// The file-list panel: the slot under the pointer or the keyboard cursor, marking WAD files,
+// and turning the pages.
 #include "menu/file_list.h"
 
+#include "catalogue/catalogue_records.h"
+#include "frame/launch_settings.h"
+#include "frame/text_format.h"
+#include "menu/input.h"
+#include "menu/screen.h"
+#include "platform/process.h"
+
 namespace menu {
-void onFileList(std::uint16_t) {}
-void onPrevPage(int) {}
-void onNextPage(int) {}
-bool slotHoldsEntry(int) { return false; }
+namespace {
+
+using frame::state;
+
+constexpr std::uint16_t KeyLeft = 0x4B00;
+constexpr std::uint16_t KeyRight = 0x4D00;
+constexpr std::uint16_t KeyUp = 0x4800;
+constexpr std::uint16_t KeyDown = 0x5000;
+constexpr std::uint16_t KeySpace = 0x3900;
+
+// Text columns of the name places of the three list columns.
+struct NameColumn {
+    int firstColumn;
+    int slotOffset; // slot = text row + slotOffset
+};
+
+constexpr NameColumn NameColumns[] = {{1, -12}, {28, 6}, {55, 24}};
+constexpr int NameWidth = 8;
+
+bool mousePresent() { return state.mousePresent != 0; }
+
+// The page that holds the last entry; 0 for an empty catalogue.
+int lastPage() {
+    return catalogue::entryCount > 0 ? (catalogue::entryCount - 1) / SlotsPerPage : 0;
 }
+
+// The last slot that holds an entry on the shown page; 1 on a page without entries.
+int lastSlotOfPage() {
+    if (listPage < lastPage()) {
+        return SlotsPerPage;
+    }
+    if (listPage == lastPage() && catalogue::entryCount > 0) {
+        return (catalogue::entryCount - 1) % SlotsPerPage + 1;
+    }
+    return 1;
+}
+
+int topOfColumn(int slot) { return slot - (slot - 1) % SlotsPerColumn; }
+int rowInColumn(int slot) { return (slot - 1) % SlotsPerColumn; }
+
+// The slot of the name under the pointer: 0 off the names, -1 on a place past the last entry.
+int slotUnderPointer() {
+    const int row = mouseState.row + 1;
+    const int column = mouseState.column + 1;
+    int slot = 0;
+    for (const NameColumn& names : NameColumns) {
+        if (column >= names.firstColumn && column < names.firstColumn + NameWidth) {
+            slot = row + names.slotOffset;
+        }
+    }
+    if (listPage * SlotsPerPage + slot > catalogue::entryCount) {
+        slot = -1;
+    }
+    return slot;
+}
+
+// Where a cursor key moves the keyboard cursor k.
+int slotAfterKey(std::uint16_t key, int k) {
+    switch (key) {
+    case KeySpace:
+        return k;
+    case KeyUp:
+        if (rowInColumn(k) > 0) {
+            return k - 1;
+        }
+        return slotHoldsEntry(k + SlotsPerColumn - 1) ? k + SlotsPerColumn - 1 : lastSlotOfPage();
+    case KeyDown:
+        if (rowInColumn(k) == SlotsPerColumn - 1) {
+            return topOfColumn(k);
+        }
+        return slotHoldsEntry(k + 1) ? k + 1 : topOfColumn(k);
+    case KeyLeft:
+        if (k > SlotsPerColumn) {
+            return k - SlotsPerColumn;
+        }
+        if (slotHoldsEntry(k + 2 * SlotsPerColumn)) {
+            return k + 2 * SlotsPerColumn;
+        }
+        return slotHoldsEntry(k + SlotsPerColumn) ? k + SlotsPerColumn : k;
+    case KeyRight:
+        if (k <= 2 * SlotsPerColumn && slotHoldsEntry(k + SlotsPerColumn)) {
+            return k + SlotsPerColumn;
+        }
+        return rowInColumn(k) + 1;
+    default:
+        return k;
+    }
+}
+
+void ringBell() { platform::writeStandardOutput(frame::formatText("%c", 7)); }
+
+// After a page change by key without a mouse, the cursor's entry is shown highlighted.
+void showKeyboardCursor() {
+    if (!mousePresent()) {
+        paintListEntry(state.listCursor, true);
+    }
+}
+
+} // namespace
+
+bool slotHoldsEntry(int slot) {
+    return slot >= 1 && slot <= SlotsPerPage &&
+           listPage * SlotsPerPage + slot - 1 < catalogue::entryCount;
+}
+
+void onFileList(std::uint16_t key) {
+    unhighlightField(FieldFileList);
+    const int oldSlot = state.listCursor;
+    bool pointerHidden = false;
+    int slot = 0;
+    if (mousePresent()) {
+        slot = slotUnderPointer();
+        if (highlightedField == FieldFileList && mouseState.moved == 1) {
+            hidePointer();
+            pointerHidden = true;
+            paintListEntry(oldSlot, false);
+        }
+    } else {
+        slot = slotAfterKey(key, oldSlot);
+        if (key != KeySpace) {
+            paintListEntry(oldSlot, false);
+        }
+        // A cursor left on an empty slot by a deletion acts on nothing.
+        if (!slotHoldsEntry(slot)) {
+            slot = 0;
+        }
+    }
+    state.listMouseSlot = static_cast<std::int8_t>(slot);
+
+    bool markChanged = false;
+    if (slot > 0 && ((mousePresent() && freshClick()) || (!mousePresent() && key == KeySpace))) {
+        catalogue::WadEntry& entry = *catalogue::entries[listPage * SlotsPerPage + slot - 1];
+        entry.selected = entry.selected != 0 ? 0 : 1;
+        markChanged = true;
+    }
+
+    if (slot > 0) {
+        if (mouseState.moved == 1 || markChanged || !mousePresent()) {
+            if (!pointerHidden) {
+                hidePointer();
+                pointerHidden = true;
+            }
+            paintListEntry(slot, true);
+        }
+        highlightedField = FieldFileList;
+        state.listCursor = static_cast<std::uint8_t>(slot);
+    } else {
+        highlightedField = FieldNone;
+    }
+    if (pointerHidden) {
+        showPointer();
+    }
+}
+
+void onPrevPage(int byKey) {
+    hidePointer();
+    if (byKey == 0) {
+        unhighlightField(FieldPage);
+    }
+    if (freshClick() || byKey == 1) {
+        if (listPage == 0) {
+            ringBell();
+        } else {
+            --listPage;
+            paintFileList();
+            showKeyboardCursor();
+        }
+    }
+    if (byKey == 0) {
+        paintPageArrows(1);
+        highlightedField = FieldPage;
+    }
+    showPointer();
+}
+
+void onNextPage(int byKey) {
+    hidePointer();
+    if (byKey == 0) {
+        unhighlightField(FieldPage);
+    }
+    if (freshClick() || byKey == 1) {
+        if (listPage >= lastPage()) {
+            ringBell();
+        } else {
+            ++listPage;
+            paintFileList();
+            if (!mousePresent() && !slotHoldsEntry(state.listCursor)) {
+                state.listCursor = static_cast<std::uint8_t>(lastSlotOfPage());
+            }
+            showKeyboardCursor();
+        }
+    }
+    if (byKey == 0) {
+        paintPageArrows(2);
+        highlightedField = FieldPage;
+    }
+    showPointer();
+}
+
+} // namespace menu

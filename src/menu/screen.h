@@ -75,6 +75,10 @@ void paintStart(int highlight);
 void paintPageArrows(int highlight);
 void paintFileList();
 
+// The name of the entry in slot (1-54) of the shown page: highlighted 12 (10 when selected),
+// else 7 (2 when selected). A slot without an entry is left alone.
+void paintListEntry(int slot, bool highlighted);
+
 // Repaints the highlighted field in its normal state unless it is nextField; leaves
 // highlightedField alone.
 void unhighlightField(std::uint8_t nextField);
