@@ -1,0 +1,373 @@
+// The drive table, each drive's current directory, and DOS path resolution.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dos.h"
+#include "platform/host/dos_host.h"
+#include "platform/host/dos_names.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int DriveCount = 26;
+constexpr int DriveC = 3;
+
+struct Drive {
+    bool mapped = false;
+    std::filesystem::path host;
+    std::vector<std::string> currentDirectory; // DOS names below the root
+};
+
+struct DriveTable {
+    std::array<Drive, DriveCount> drives;
+    int current = DriveC;
+};
+
+DriveTable freshTable() {
+    DriveTable fresh;
+    fresh.drives[DriveC - 1].mapped = true;
+    fresh.drives[DriveC - 1].host = "/";
+    return fresh;
+}
+
+DriveTable table = freshTable();
+
+Drive* driveAt(int drive) {
+    if (drive < 1 || drive > DriveCount) {
+        return nullptr;
+    }
+    return &table.drives[static_cast<std::size_t>(drive - 1)];
+}
+
+bool isDirectory(const std::filesystem::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A drive exists while it is mapped and its host directory is there.
+Drive* existingDrive(int drive) {
+    Drive* found = driveAt(drive);
+    return (found != nullptr && found->mapped && isDirectory(found->host)) ? found : nullptr;
+}
+
+int driveNumberOf(char letter) {
+    if (letter >= 'a' && letter <= 'z') {
+        return letter - 'a' + 1;
+    }
+    if (letter >= 'A' && letter <= 'Z') {
+        return letter - 'A' + 1;
+    }
+    return 0;
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The path's drive (its own prefix or the current drive) and the rest of it.
+int splitDrive(std::string_view& path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        const int drive = driveNumberOf(path[0]);
+        path.remove_prefix(2);
+        return drive;
+    }
+    return table.current;
+}
+
+std::vector<std::string_view> componentsOf(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        if (end > start) {
+            parts.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Walks one component from a directory: "." stays, ".." goes up (not above the root), a name
+// must be a subdirectory.
+bool stepInto(host::DosLocation& location, std::string_view part) {
+    if (part == ".") {
+        return true;
+    }
+    if (part == "..") {
+        if (!location.dosNames.empty()) {
+            location.dosNames.pop_back();
+            location.host = location.host.parent_path();
+            if (location.dosNames.empty()) {
+                location.host = location.root;
+            }
+        }
+        return true;
+    }
+    const host::DirEntry* entry = host::findEntry(location.host, part);
+    if (entry == nullptr || !isDirectory(location.host / entry->host)) {
+        return false;
+    }
+    location.dosNames.push_back(entry->dos);
+    location.host /= entry->host;
+    return true;
+}
+
+// The start of a walk: the root for an absolute path, else the drive's current directory.
+bool startOfWalk(int driveNumber, bool absolute, host::DosLocation& location) {
+    Drive* drive = existingDrive(driveNumber);
+    if (drive == nullptr) {
+        return false;
+    }
+    location = host::DosLocation{driveNumber, {}, drive->host, drive->host};
+    if (absolute) {
+        return true;
+    }
+    for (const std::string& name : drive->currentDirectory) {
+        if (!stepInto(location, name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf) {
+    const int driveNumber = splitDrive(dosPath);
+    const bool absolute = !dosPath.empty() && isSeparator(dosPath.front());
+    if (!startOfWalk(driveNumber, absolute, location)) {
+        return false;
+    }
+    std::vector<std::string_view> parts = componentsOf(dosPath);
+    if (leaf != nullptr) {
+        const bool endsInSeparator = !dosPath.empty() && isSeparator(dosPath.back());
+        leaf->clear();
+        if (!parts.empty() && !endsInSeparator) {
+            *leaf = std::string(parts.back());
+            parts.pop_back();
+        }
+    }
+    for (const std::string_view part : parts) {
+        if (!stepInto(location, part)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The components of path below base, or false when base is not a prefix of path.
+bool componentsBelow(const std::filesystem::path& base, const std::filesystem::path& path,
+                     std::vector<std::string>& rest) {
+    auto p = path.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++p) {
+        if (b->empty()) {
+            continue; // a trailing separator
+        }
+        if (p == path.end() || *p != *b) {
+            return false;
+        }
+    }
+    rest.clear();
+    for (; p != path.end(); ++p) {
+        if (!p->empty()) {
+            rest.push_back(p->string());
+        }
+    }
+    return true;
+}
+
+std::filesystem::path canonicalOf(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : canonical;
+}
+
+// One line of the drive table: "D: /host/dir", '#' at the start or after a blank starts a
+// comment. False for a line that does not read as a drive.
+bool parseDriveLine(std::string line, char& letter, std::filesystem::path& directory) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            line.resize(i);
+            break;
+        }
+    }
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return false;
+    }
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    const std::string_view text = std::string_view(line).substr(first, last - first + 1);
+    if (text.size() < 3 || driveNumberOf(text[0]) == 0 || text[1] != ':' ||
+        (text[2] != ' ' && text[2] != '\t')) {
+        return false;
+    }
+    std::string_view rest = text.substr(3);
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    std::string hostText(rest);
+    if (hostText.starts_with("~/")) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            return false;
+        }
+        hostText = std::string(home) + hostText.substr(1);
+    }
+    if (hostText.empty() || hostText.front() != '/') {
+        return false;
+    }
+    letter = text[0];
+    directory = hostText;
+    return true;
+}
+
+std::filesystem::path userDriveTablePath() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && configHome[0] == '/') {
+        return std::filesystem::path(configHome) / "kestrel" / "drives";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".config" / "kestrel" / "drives";
+    }
+    return {};
+}
+
+} // namespace
+
+namespace host {
+
+bool resolveDirectory(std::string_view dosPath, DosLocation& location) {
+    return walk(dosPath, location, nullptr);
+}
+
+bool resolveParent(std::string_view dosPath, DosLocation& parent, std::string& leaf) {
+    return walk(dosPath, parent, &leaf);
+}
+
+std::filesystem::path resolveEntry(std::string_view dosPath) {
+    DosLocation parent;
+    std::string leaf;
+    if (!resolveParent(dosPath, parent, leaf) || leaf.empty()) {
+        return {};
+    }
+    if (leaf == "." || leaf == "..") {
+        DosLocation directory;
+        return resolveDirectory(dosPath, directory) ? directory.host : std::filesystem::path{};
+    }
+    const DirEntry* entry = findEntry(parent.host, leaf);
+    return entry == nullptr ? std::filesystem::path{} : parent.host / entry->host;
+}
+
+std::filesystem::path newFilePath(const std::filesystem::path& directory, std::string_view leaf) {
+    const std::string name = dosnames::shortFormOf(leaf);
+    if (!dosnames::isValidShortName(name)) {
+        return {};
+    }
+    return directory / name;
+}
+
+} // namespace host
+
+void resetDrives() { table = freshTable(); }
+
+void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
+    Drive* drive = driveAt(driveNumberOf(letter));
+    if (drive == nullptr) {
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostDirectory, error);
+    std::filesystem::path normal = (error ? hostDirectory : absolute).lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) {
+        normal = normal.parent_path(); // "/dos/cd/" is "/dos/cd"
+    }
+    *drive = Drive{true, normal, {}};
+}
+
+void loadUserDriveTable() {
+    const std::filesystem::path file = userDriveTablePath();
+    if (file.empty()) {
+        return;
+    }
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        char letter = 0;
+        std::filesystem::path directory;
+        if (parseDriveLine(line, letter, directory) && isDirectory(directory)) {
+            mountDrive(letter, directory);
+        }
+    }
+}
+
+void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory) {
+    if (workingDirectory.empty()) {
+        return;
+    }
+    const std::filesystem::path working = canonicalOf(workingDirectory);
+    int best = 0;
+    std::size_t bestDepth = 0;
+    std::vector<std::string> bestRest;
+    for (int number = 1; number <= DriveCount; ++number) {
+        const Drive* drive = existingDrive(number);
+        std::vector<std::string> rest;
+        if (drive == nullptr || !componentsBelow(canonicalOf(drive->host), working, rest)) {
+            continue;
+        }
+        const std::size_t depth = std::distance(working.begin(), working.end()) - rest.size();
+        if (best == 0 || depth > bestDepth) {
+            best = number;
+            bestDepth = depth;
+            bestRest = std::move(rest);
+        }
+    }
+    if (best == 0) {
+        return;
+    }
+    Drive& drive = table.drives[static_cast<std::size_t>(best - 1)];
+    table.current = best;
+    // Each host component by its DOS name within its parent, as far as the names resolve.
+    drive.currentDirectory.clear();
+    std::filesystem::path host = drive.host;
+    for (const std::string& name : bestRest) {
+        const host::DirListing& listing = host::listingOf(host);
+        const auto found = listing.byHost.find(name);
+        if (found == listing.byHost.end()) {
+            break;
+        }
+        drive.currentDirectory.push_back(listing.entries[found->second].dos);
+        host /= name;
+    }
+}
+
+int currentDrive() { return table.current; }
+
+void selectDrive(int drive) {
+    if (existingDrive(drive) != nullptr) {
+        table.current = drive;
+    }
+}
+
+std::string currentDirectory() {
+    std::string text(1, static_cast<char>('A' + table.current - 1));
+    text += ":\\";
+    const Drive* drive = driveAt(table.current);
+    for (std::size_t i = 0; i < drive->currentDirectory.size(); ++i) {
+        text += (i == 0 ? "" : "\\") + drive->currentDirectory[i];
+    }
+    return text;
+}
+
+bool changeDirectory(std::string_view dosPath) {
+    host::DosLocation location;
+    if (dosPath.empty() || !host::resolveDirectory(dosPath, location)) {
+        return false;
+    }
+    table.drives[static_cast<std::size_t>(location.drive - 1)].currentDirectory =
+        std::move(location.dosNames);
+    return true;
+}
+
+} // namespace platform
