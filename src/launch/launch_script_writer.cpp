@@ -1,8 +1,267 @@
-// Placeholder until this stage is built.
+// START.BAT and START.OPT from the launch settings and the marked WAD files.
+//
+// START.BAT changes to the DOOM directory, runs DOOM (or IPXSETUP or SERSETUP) and returns to the
+// start directory. Up to DOOM 1.4 the parameters stand on its command line; from 1.5 on they go
+// to START.OPT, one item per line, and START.BAT names that file with an "@".
 #include "launch/launch_script_writer.h"
 
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue_records.h"
 #include "frame/fatal_error.h"
+#include "frame/launch_settings.h"
+#include "frame/messages.h"
+#include "frame/text_format.h"
+#include "menu/input.h"
+#include "platform/devices.h"
+#include "platform/dos.h"
 #include "platform/process.h"
+
 namespace launch {
-void writeLaunchScript() { frame::releaseAll(); platform::exitProcess(0); }
+namespace {
+
+// The DOOM version from which the parameters go to a response file.
+constexpr std::int16_t FirstResponseFileVersion = 5;
+
+constexpr const char* ProgramNames[] = {"DOOM", "IPXSETUP", "SERSETUP"};
+
+// One file being written: its stream, the separator between parameter items, and whether its
+// text is a batch file (where DOS expands '%').
+struct ScriptFile {
+    platform::DosFile* file = nullptr;
+    char separator = ' ';
+    bool isBatchFile = true;
+};
+
+char driveLetter(int drive) { return static_cast<char>(drive + 64); }
+
+const char* programName(std::uint8_t playType) {
+    return (playType >= 1 && playType <= 3) ? ProgramNames[playType - 1] : ProgramNames[0];
 }
+
+// Every write is checked: a full disk ends the run, and the old files stay as they were because
+// the DOS layer replaces a file only when it is closed successfully.
+void put(const ScriptFile& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void put(const ScriptFile& out, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = frame::formatTextV(format, arguments);
+    va_end(arguments);
+    if (!platform::writeText(out.file, text)) {
+        frame::fatalError(1, frame::msg::DiskFull);
+    }
+}
+
+platform::DosFile* create(const char* name) {
+    platform::DosFile* file = platform::openFile(name, platform::OpenMode::WriteText);
+    if (file == nullptr) {
+        frame::fatalError(1, frame::msg::DiskFull);
+    }
+    return file;
+}
+
+void close(platform::DosFile* file) {
+    if (!platform::closeFile(file)) {
+        frame::fatalError(1, frame::msg::DiskFull);
+    }
+}
+
+// A path as it must stand in the file: a batch file reads "%%" as one '%'.
+std::string pathText(const ScriptFile& out, std::string_view path) {
+    std::string text;
+    for (const char c : path) {
+        text += c;
+        if (c == '%' && out.isBatchFile) {
+            text += '%';
+        }
+    }
+    return text;
+}
+
+// The directory and a backslash, without doubling the backslash of a root ("\").
+std::string withBackslash(std::string_view directory) {
+    std::string text(directory);
+    if (text.empty() || text.back() != '\\') {
+        text += '\\';
+    }
+    return text;
+}
+
+std::string startDirectoryWithoutDrive() {
+    const std::string& start = frame::state.startDirectory;
+    return start.size() > 2 ? start.substr(2) : std::string("\\");
+}
+
+void writeHead(const ScriptFile& bat) {
+    put(bat, "@ECHO OFF\n");
+    if (frame::state.doomDrive != 0) {
+        put(bat, "%c:\n", driveLetter(frame::state.doomDrive));
+    }
+    if (frame::state.doomDirectory != ".") {
+        put(bat, "CD %s\n", pathText(bat, frame::state.doomDirectory).c_str());
+    }
+    put(bat, "ECHO.| %s", programName(frame::settings.playType));
+}
+
+void writeTail(const ScriptFile& bat) {
+    if (frame::state.doomDrive != 0) {
+        put(bat, "%c:\n", driveLetter(frame::state.startDrive));
+    }
+    if (frame::state.doomDirectory != ".") {
+        put(bat, "CD %s\n", pathText(bat, startDirectoryWithoutDrive()).c_str());
+    }
+}
+
+// The path of a selected entry as DOOM, started in the DOOM directory on the DOOM drive, finds
+// it: relative to the DOOM directory where it lies below it, otherwise with its full directory
+// and, off the DOOM drive, its drive letter. An entry on the start drive while the DOOM drive is
+// another one gets the start drive's letter, since a path without a letter names the DOOM drive.
+std::string entryPath(const catalogue::WadEntry& entry) {
+    const frame::RunState& run = frame::state;
+    std::string path;
+    if (entry.drive != run.doomDrive) {
+        const int drive = entry.drive == 0 ? run.startDrive : entry.drive;
+        path += frame::formatText("%c:", driveLetter(drive));
+    }
+    if (entry.directory != ".") {
+        const std::string prefix = run.doomDirectory + "\\";
+        if (entry.drive == run.doomDrive && entry.directory.starts_with(prefix)) {
+            const std::string rest = entry.directory.substr(prefix.size());
+            if (!rest.empty()) {
+                path += withBackslash(rest);
+            }
+        } else {
+            path += withBackslash(entry.directory);
+        }
+    }
+    return path + entry.fileName;
+}
+
+bool anySelected() {
+    for (int i = 0; i < catalogue::entryCount; ++i) {
+        if (catalogue::entries[i]->selected == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the items of the parameter list in their fixed order. The play type's item needs no
+// leading separator: the blank after the program name or the start of START.OPT is its place.
+void writeParameterList(const ScriptFile& out, bool separatorDue) {
+    const frame::LaunchSettings& s = frame::settings;
+    const char sep = out.separator;
+    bool devparmWritten = false;
+    const auto lead = [&] {
+        if (separatorDue) {
+            put(out, "%c", sep);
+        }
+        separatorDue = true;
+    };
+    const auto devparm = [&] {
+        if (!devparmWritten) {
+            put(out, "%s%c", "-DEVPARM", sep);
+            devparmWritten = true;
+        }
+    };
+
+    if (s.playType == 2) {
+        put(out, "%s%c%d", "-NODES", sep, s.nodes);
+    } else if (s.playType == 3) {
+        put(out, "%s%d", "-COM", s.comPort);
+    }
+    if (s.skill != 3) {
+        lead();
+        put(out, "%s%c%d", "-SKILL", sep, s.skill);
+    }
+    if (s.deathmatch == 1) {
+        lead();
+        put(out, "-DEATHMATCH");
+    }
+    if (s.altDeath == 1) {
+        lead();
+        put(out, "%s%c%s", "-DEATHMATCH", sep, "-ALTDEATH");
+    }
+    const struct {
+        std::uint8_t flag;
+        const char* text;
+    } monsterSwitches[] = {
+        {s.noMonsters, "-NOMONSTERS"},
+        {s.respawn, "-RESPAWN"},
+        {s.fastMonsters, "-FAST"},
+    };
+    for (const auto& item : monsterSwitches) {
+        if (item.flag == 1) {
+            lead();
+            devparm();
+            put(out, "%s", item.text);
+        }
+    }
+    if (s.level != 1) {
+        lead();
+        devparm();
+        put(out, "%s%c%d%c%d", "-WARP", sep, s.episode, sep, s.level);
+    } else if (s.episode != 1) {
+        lead();
+        put(out, "%s%c%d", "-EPISODE", sep, s.episode);
+    }
+    for (const frame::ExtraSwitch& row : frame::extraSwitches) {
+        if (row.enabled == 1) {
+            lead();
+            put(out, "%s", row.switchText);
+        }
+    }
+    if (anySelected()) {
+        lead();
+        put(out, "-FILE");
+        for (int i = 0; i < catalogue::entryCount; ++i) {
+            if (catalogue::entries[i]->selected == 1) {
+                put(out, "%c%s", sep, pathText(out, entryPath(*catalogue::entries[i])).c_str());
+            }
+        }
+    }
+    put(out, "\n");
+}
+
+// Response-file form. Both files are complete before either replaces its old version, so a
+// failure leaves the previous START.BAT and START.OPT together as they were.
+void writeResponseFileForm(ScriptFile& bat) {
+    const std::string& start = frame::state.startDirectory;
+    put(bat, " @%s%s\n", pathText(bat, withBackslash(start)).c_str(), "START.OPT");
+    writeTail(bat);
+    ScriptFile opt{create("START.OPT"), '\n', false};
+    writeParameterList(opt, frame::settings.playType != 1);
+    close(opt.file);
+    close(bat.file);
+}
+
+void writeCommandLineForm(ScriptFile& bat) {
+    if (frame::settings.playType != 1) {
+        put(bat, " ");
+    }
+    writeParameterList(bat, true);
+    writeTail(bat);
+    close(bat.file);
+}
+
+} // namespace
+
+void writeLaunchScript() {
+    menu::hidePointer();
+    platform::displayRestoreMode();
+    frame::state.videoModeSet = 0;
+
+    ScriptFile bat{create("START.BAT"), ' ', true};
+    writeHead(bat);
+    if (frame::settings.doomVersion >= FirstResponseFileVersion) {
+        writeResponseFileForm(bat);
+    } else {
+        writeCommandLineForm(bat);
+    }
+    frame::releaseAll();
+    platform::exitProcess(0);
+}
+
+} // namespace launch
