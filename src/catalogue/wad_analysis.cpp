@@ -1,6 +1,213 @@
-// Placeholder until this stage is built.
+// Analysis of one WAD file: its header, then its lump directory one entry at a time, each lump
+// name classified into the maps it replaces and the kinds of resources it carries.
 #include "catalogue/wad_analysis.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_records.h"
+#include "frame/fatal_error.h"
+#include "frame/launch_settings.h"
+#include "frame/messages.h"
+#include "platform/dos.h"
+
 namespace catalogue {
-void analyseWad(std::int16_t, bool) {}
+namespace {
+
+constexpr std::size_t HeaderSize = 12;
+constexpr std::size_t DirectoryEntrySize = 16;
+constexpr std::size_t LumpNameSize = 8;
+
+// What a matching pattern records: a ContentKind bit, a map bit, or nothing (map data).
+struct Effect {
+    std::uint8_t kinds = 0;
+    std::uint32_t maps = 0;
+};
+
+struct Pattern {
+    const char* prefix;
+    Effect effect;
+};
+
+constexpr Effect MapData{};
+constexpr Effect Palette{KindPalette, 0};
+constexpr Effect Demos{KindDemos, 0};
+constexpr Effect Sprites{KindSprites, 0};
+constexpr Effect Sounds{KindSounds, 0};
+constexpr Effect Music{KindMusic, 0};
+constexpr Effect map(int bit) {
+    return Effect{0, std::uint32_t{1} << bit};
 }
+
+// Every pattern in the order in which a lump name is tested; the first match decides. The
+// groups: map data, palette, demos, maps E1M1-E3M9, the 78 sprite prefixes (POL and TRE stand
+// twice; the repeats never match first), sounds, music.
+// clang-format off
+constexpr Pattern patterns[] = {
+    {"THINGS", MapData}, {"LINEDEFS", MapData}, {"SIDEDEFS", MapData}, {"VERTEXES", MapData},
+    {"SEGS", MapData}, {"SSECTORS", MapData}, {"NODES", MapData}, {"SECTORS", MapData},
+    {"REJECT", MapData}, {"BLOCKMAP", MapData}, {"INFOPACK", MapData}, {"PLATFORM", MapData},
+    {"PLAYPAL", Palette}, {"COLORMAP", Palette},
+    {"DEMO", Demos},
+    {"E1M1", map(0)}, {"E1M2", map(1)}, {"E1M3", map(2)}, {"E1M4", map(3)}, {"E1M5", map(4)},
+    {"E1M6", map(5)}, {"E1M7", map(6)}, {"E1M8", map(7)}, {"E1M9", map(8)},
+    {"E2M1", map(9)}, {"E2M2", map(10)}, {"E2M3", map(11)}, {"E2M4", map(12)},
+    {"E2M5", map(13)}, {"E2M6", map(14)}, {"E2M7", map(15)}, {"E2M8", map(16)},
+    {"E2M9", map(17)},
+    {"E3M1", map(18)}, {"E3M2", map(19)}, {"E3M3", map(20)}, {"E3M4", map(21)},
+    {"E3M5", map(22)}, {"E3M6", map(23)}, {"E3M7", map(24)}, {"E3M8", map(25)},
+    {"E3M9", map(26)},
+    {"SARG", Sprites}, {"TROO", Sprites}, {"BOSS", Sprites}, {"PLAY", Sprites},
+    {"POSS", Sprites}, {"SPOS", Sprites}, {"SKUL", Sprites}, {"HEAD", Sprites},
+    {"CYBR", Sprites}, {"SPID", Sprites}, {"CHG", Sprites}, {"SAW", Sprites},
+    {"PIS", Sprites}, {"PBU", Sprites}, {"PSH", Sprites}, {"BAL", Sprites},
+    {"PUF", Sprites}, {"BLU", Sprites}, {"MIS", Sprites}, {"TFO", Sprites},
+    {"PUN", Sprites}, {"SHT", Sprites}, {"PLS", Sprites}, {"BFG", Sprites},
+    {"BFS", Sprites}, {"BFE", Sprites}, {"POL", Sprites}, {"CAND", Sprites},
+    {"CBRA", Sprites}, {"SHOT", Sprites}, {"MGUN", Sprites}, {"LAUN", Sprites},
+    {"CSAW", Sprites}, {"CLIP", Sprites}, {"SHEL", Sprites}, {"ROCK", Sprites},
+    {"STIM", Sprites}, {"MEDI", Sprites}, {"ARM", Sprites}, {"BAR", Sprites},
+    {"COLU", Sprites}, {"BPAK", Sprites}, {"BROK", Sprites}, {"AMMO", Sprites},
+    {"SBOX", Sprites}, {"ELEC", Sprites}, {"BKEY", Sprites}, {"YKEY", Sprites},
+    {"RKEY", Sprites}, {"SUIT", Sprites}, {"PVIS", Sprites}, {"BEXP", Sprites},
+    {"PMAP", Sprites}, {"PIN", Sprites}, {"BON", Sprites}, {"SOUL", Sprites},
+    {"TRED", Sprites}, {"POL", Sprites}, {"COL", Sprites}, {"FSKU", Sprites},
+    {"CEYE", Sprites}, {"TRE", Sprites}, {"SMI", Sprites}, {"BSKU", Sprites},
+    {"RSKU", Sprites}, {"YSKU", Sprites}, {"TRE", Sprites}, {"PLAS", Sprites},
+    {"BFUG", Sprites}, {"CELL", Sprites}, {"PSTR", Sprites}, {"CELP", Sprites},
+    {"GOR", Sprites}, {"TGRN", Sprites}, {"TBLU", Sprites}, {"SMRT", Sprites},
+    {"SMBT", Sprites}, {"SMGT", Sprites},
+    {"DS", Sounds}, {"DP", Sounds},
+    {"D_", Music}, {"GENMIDI", Music}, {"DMXGUS", Music},
+};
+// clang-format on
+static_assert(std::size(patterns) == 125);
+
+constexpr char foldLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+// The patterns that begin with each letter, in table order. A name can only match a pattern
+// whose first letter is its own, so testing these lists gives the same first match as the whole
+// table, with at most a few dozen comparisons instead of 125.
+using PatternIndex = std::array<std::vector<const Pattern*>, 26>;
+
+const PatternIndex& patternsByFirstLetter() {
+    static const PatternIndex index = [] {
+        PatternIndex byLetter;
+        for (const Pattern& pattern : patterns) {
+            byLetter[static_cast<std::size_t>(pattern.prefix[0] - 'A')].push_back(&pattern);
+        }
+        return byLetter;
+    }();
+    return index;
+}
+
+// True when name (zero-terminated, at most 8 characters) begins with the whole prefix, letter
+// case of A-Z ignored. A shorter name meets its zero first and never matches.
+bool startsWith(const char* name, const char* prefix) {
+    for (; *prefix != '\0'; ++name, ++prefix) {
+        if (foldLetter(*name) != *prefix) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const Pattern* firstMatch(const char* name) {
+    const char first = foldLetter(name[0]);
+    if (first < 'A' || first > 'Z') {
+        return nullptr;
+    }
+    for (const Pattern* pattern : patternsByFirstLetter()[static_cast<std::size_t>(first - 'A')]) {
+        if (startsWith(name, pattern->prefix)) {
+            return pattern;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t littleEndian32(const unsigned char* bytes) {
+    const std::uint32_t word = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+                               (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+    return static_cast<std::int32_t>(word);
+}
+
+bool isWadIdentification(const unsigned char* bytes) {
+    const char id[4] = {foldLetter(char(bytes[0])), foldLetter(char(bytes[1])),
+                        foldLetter(char(bytes[2])), foldLetter(char(bytes[3]))};
+    return id[1] == 'W' && id[2] == 'A' && id[3] == 'D' && (id[0] == 'P' || id[0] == 'I');
+}
+
+// Records what one directory entry contributes to the entry's results.
+void classifyLump(const unsigned char* directoryEntry, WadEntry& entry) {
+    char name[LumpNameSize + 1] = {};
+    for (std::size_t i = 0; i < LumpNameSize; ++i) {
+        name[i] = static_cast<char>(directoryEntry[8 + i]);
+    }
+    if (const Pattern* pattern = firstMatch(name)) {
+        entry.contentKinds |= pattern->effect.kinds;
+        entry.mapMask |= pattern->effect.maps;
+        return;
+    }
+    // Any other lump with data counts as graphics; markers stored at position 0 do not.
+    if (littleEndian32(directoryEntry) != 0 && name[0] != '\0') {
+        entry.contentKinds |= KindGraphics;
+    }
+}
+
+void readDirectory(platform::DosFile* file, WadEntry& entry, std::int32_t lumpCount) {
+    unsigned char directoryEntry[DirectoryEntrySize];
+    for (std::int32_t i = 0; i < lumpCount; ++i) {
+        if (platform::readBlock(file, directoryEntry, DirectoryEntrySize) != DirectoryEntrySize) {
+            frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+        }
+        classifyLump(directoryEntry, entry);
+    }
+}
+
+void analyseOpenWad(platform::DosFile* file, WadEntry& entry) {
+    unsigned char header[HeaderSize];
+    if (platform::readBlock(file, header, HeaderSize) != HeaderSize) {
+        frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+    }
+    if (!isWadIdentification(header)) {
+        frame::fatalError(1, frame::msg::NotAWad, entry.fileName.c_str());
+    }
+    if (!platform::seekFile(file, littleEndian32(header + 8))) {
+        frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+    }
+    entry.contentKinds = 0;
+    entry.mapMask = 0;
+    readDirectory(file, entry, littleEndian32(header + 4));
+}
+
+} // namespace
+
+void analyseWad(std::int16_t index, bool changeDirectory) {
+    WadEntry& entry = *entries[static_cast<std::size_t>(index)];
+    std::string savedDirectory;
+    if (changeDirectory) {
+        if (entry.drive != 0) {
+            platform::selectDrive(entry.drive);
+        }
+        savedDirectory = platform::currentDirectory();
+        // A failed change is not reported: the file is then looked for where we are.
+        platform::changeDirectory(entry.directory);
+    }
+    platform::DosFile* file = platform::openFile(entry.fileName, platform::OpenMode::ReadBinary);
+    if (file == nullptr) {
+        frame::fatalError(1, frame::msg::ErrorOpening, entry.fileName.c_str());
+    }
+    analyseOpenWad(file, entry);
+    platform::closeFile(file);
+    if (changeDirectory) {
+        platform::changeDirectory(savedDirectory);
+        platform::selectDrive(frame::state.startDrive);
+    }
+}
+
+} // namespace catalogue

@@ -11,16 +11,16 @@
 namespace mkwad {
 
 struct LumpSpec {
-    std::string name;                      // up to 8 bytes, written as given (case kept)
-    std::int64_t size = 0;                 // bytes of zero data written for the lump
-    std::optional<std::int64_t> position;  // file position in the directory; default: its data
+    std::string name;                     // up to 8 bytes, written as given (case kept)
+    std::int64_t size = 0;                // bytes of zero data written for the lump
+    std::optional<std::int64_t> position; // file position in the directory; default: its data
 };
 
 struct WadSpec {
-    std::string magic = "PWAD";                   // written as 4 bytes, cut or zero-padded
-    std::optional<std::int64_t> count;            // header lump count; default: the lumps given
-    std::optional<std::int64_t> directoryOffset;  // header directory offset; default: real one
-    std::optional<std::int64_t> truncateTo;       // cut the finished file to this many bytes
+    std::string magic = "PWAD";                  // written as 4 bytes, cut or zero-padded
+    std::optional<std::int64_t> count;           // header lump count; default: the lumps given
+    std::optional<std::int64_t> directoryOffset; // header directory offset; default: real one
+    std::optional<std::int64_t> truncateTo;      // cut the finished file to this many bytes
     std::vector<LumpSpec> lumps;
 };
 
