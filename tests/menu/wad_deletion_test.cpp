@@ -1,0 +1,433 @@
+// Deletion of the highlighted WAD file: the dialog, the answer, the file on disk, the catalogue
+// closing up and the cursor afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_records.h"
+#include "frame/launch_settings.h"
+#include "menu/input.h"
+#include "menu/screen.h"
+#include "menu/wad_deletion.h"
+#include "platform/devices.h"
+#include "platform/dos.h"
+#include "support/dos_tree.h"
+#include "support/memory_display.h"
+#include "support/program_run.h"
+#include "support/scripted_input.h"
+
+namespace {
+
+using testsupport::DosTree;
+using testsupport::MemoryDisplay;
+using testsupport::ScriptedInput;
+namespace key = testsupport::key;
+
+constexpr std::uint16_t CtrlY = 0x1519;
+
+// A keyboard that hands out one key and keeps the screen as it was when the key was taken.
+struct SnapshotKeyboard final : platform::Keyboard {
+    MemoryDisplay* display = nullptr;
+    std::uint16_t answer = 0;
+    std::string screenAtKey;
+    int keysTaken = 0;
+    bool keyReady() override { return true; }
+    std::uint16_t readKey() override {
+        screenAtKey = display->dump();
+        ++keysTaken;
+        return answer;
+    }
+};
+
+std::string wadName(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "W%03d.WAD", number);
+    return name;
+}
+
+// Start directory C:\GAMES, WAD files W001.WAD, W002.WAD, ... in C:\WADS, entries in that order,
+// keyboard only unless a test installs a mouse.
+class WadDeletion : public ::testing::Test {
+  protected:
+    DosTree tree;
+    MemoryDisplay display;
+    ScriptedInput keys{false};
+    testsupport::InProcess run{&display, &keys};
+
+    WadDeletion() { startIn("c/GAMES"); }
+
+    void startIn(const std::string& relative) {
+        tree.startIn(relative);
+        frame::state.startDirectory = platform::currentDirectory();
+        frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    }
+
+    void addEntry(int drive, const std::string& directory, const std::string& fileName) {
+        auto entry = catalogue::newWadEntry();
+        entry->drive = static_cast<std::uint8_t>(drive);
+        entry->directory = directory;
+        entry->fileName = fileName;
+        entry->displayName = catalogue::displayNameOf(fileName);
+        entry->infoText = "SUMMARY " + fileName.substr(0, 8);
+        entry->infoText.resize(catalogue::InfoTextLength, ' ');
+        catalogue::entries[catalogue::entryCount++] = std::move(entry);
+    }
+
+    void addWads(int count) {
+        for (int number = 1; number <= count; ++number) {
+            tree.write("c/WADS/" + wadName(number), "PWAD");
+            addEntry(0, "\\WADS", wadName(number));
+        }
+    }
+
+    // The list as the event loop leaves it with the keyboard cursor on a slot.
+    void showList(int page, int cursor) {
+        menu::listPage = static_cast<std::uint8_t>(page);
+        frame::state.listCursor = static_cast<std::uint8_t>(cursor);
+        menu::highlightedField = menu::FieldFileList;
+        menu::paintFileList();
+    }
+
+    static std::vector<std::string> catalogueNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < catalogue::entryCount; ++i) {
+            names.push_back(catalogue::entries[i]->fileName);
+        }
+        return names;
+    }
+
+    static std::vector<std::string> namesWithout(int count, int number) {
+        std::vector<std::string> names;
+        for (int n = 1; n <= count; ++n) {
+            if (n != number) {
+                names.push_back(wadName(n));
+            }
+        }
+        return names;
+    }
+
+    std::string slotName(int slot) const {
+        return display.textAt(menu::slotRow(slot), menu::slotColumn(slot), 8);
+    }
+};
+
+std::string goldenText(const char* name) {
+    std::ifstream in(std::string(KESTREL_SOURCE_DIR) + "/tests/menu/golden/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The 80 characters or colour digits of a row in a MemoryDisplay dump.
+std::string dumpLine(const std::string& dump, int row, bool colours) {
+    std::istringstream lines(dump);
+    std::string line;
+    for (int i = 0; i <= 2 * (row - 1) + (colours ? 1 : 0); ++i) {
+        std::getline(lines, line);
+    }
+    return line.substr(3, 80);
+}
+
+TEST_F(WadDeletion, DialogIsDrawnOverTheListAndErasedAfterTheKey) {
+    // A screen of dots below row 12 shows exactly which cells the dialog covers.
+    for (int row = 13; row <= MemoryDisplay::Rows; ++row) {
+        display.setTextPosition(row, 1);
+        display.setTextColour(menu::ColourLightGrey);
+        display.writeText(std::string(MemoryDisplay::Columns, '.'));
+    }
+    addEntry(0, "\\WADS", "MYMAP.WAD");
+    SnapshotKeyboard keyboard;
+    keyboard.display = &display;
+    keyboard.answer = key::of('n');
+    platform::installDevices(&display, &keyboard, nullptr);
+
+    EXPECT_FALSE(menu::confirmDelete(0));
+    EXPECT_EQ(keyboard.keysTaken, 1);
+    EXPECT_EQ(keyboard.screenAtKey, goldenText("delete_dialog.txt"));
+    for (int row = 13; row <= MemoryDisplay::Rows; ++row) {
+        SCOPED_TRACE(row);
+        const bool underDialog = row >= 15 && row <= 25;
+        EXPECT_EQ(display.textAt(row, 1, 20), std::string(20, '.'));
+        EXPECT_EQ(display.textAt(row, 21, 39), std::string(39, underDialog ? ' ' : '.'));
+        EXPECT_EQ(display.textAt(row, 60, 21), std::string(21, '.'));
+        if (underDialog) {
+            EXPECT_EQ(display.rowColours(row).substr(20, 39), std::string(39, '0'));
+        }
+    }
+}
+
+TEST_F(WadDeletion, NameIsCentredWithoutItsExtension) {
+    struct Case {
+        const char* fileName;
+        int column;
+    };
+    const Case cases[] = {{"A.WAD", 40}, {"AB.WAD", 39}, {"MYMAP.WAD", 38}, {"ABCDEFGH.WAD", 36}};
+    SnapshotKeyboard keyboard;
+    keyboard.display = &display;
+    keyboard.answer = key::Esc;
+    platform::installDevices(&display, &keyboard, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        catalogue::releaseCatalogue();
+        addEntry(0, "\\WADS", c.fileName);
+        menu::confirmDelete(0);
+        const std::string text = dumpLine(keyboard.screenAtKey, 20, false);
+        const std::string colours = dumpLine(keyboard.screenAtKey, 20, true);
+        EXPECT_EQ(text.substr(c.column - 1, 8), catalogue::displayNameOf(c.fileName));
+        EXPECT_EQ(colours.substr(c.column - 1, 8), std::string(8, 'C'));
+        EXPECT_EQ(text[c.column - 2], ' ');
+        EXPECT_EQ(colours[c.column - 2], 'E');
+    }
+}
+
+TEST_F(WadDeletion, OnlyYConfirms) {
+    struct Case {
+        const char* name;
+        std::uint16_t key;
+        bool confirms;
+    };
+    const Case cases[] = {
+        {"Y", key::of('Y'), true},   {"y", key::of('y'), true},   {"N", key::of('N'), false},
+        {"n", key::of('n'), false},  {"Esc", key::Esc, false},    {"Enter", key::Enter, false},
+        {"Space", key::Space, false}, {"Ctrl+Y", CtrlY, false},   {"Delete", key::Delete, false},
+    };
+    addEntry(0, "\\WADS", "MYMAP.WAD");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.press(c.key);
+        EXPECT_EQ(menu::confirmDelete(0), c.confirms);
+        EXPECT_TRUE(keys.finished());
+    }
+}
+
+TEST_F(WadDeletion, AnswerOtherThanYKeepsTheFileAndTheCatalogue) {
+    const std::uint16_t answers[] = {key::of('N'), key::Esc, key::Enter, key::of('x')};
+    addWads(60);
+    for (const std::uint16_t answer : answers) {
+        SCOPED_TRACE(answer);
+        showList(0, 22);
+        keys.press(answer);
+        menu::onDelete();
+        EXPECT_TRUE(keys.finished());
+        EXPECT_TRUE(tree.exists("c/WADS/W022.WAD"));
+        EXPECT_EQ(catalogueNames(), namesWithout(60, 0));
+        // The second column, under the dialog, is drawn again.
+        for (int slot = 21; slot <= 29; ++slot) {
+            EXPECT_EQ(slotName(slot), catalogue::displayNameOf(wadName(slot)));
+        }
+        EXPECT_EQ(run.error, "");
+    }
+}
+
+TEST_F(WadDeletion, YDeletesAReadOnlyFileAndTheListClosesUp) {
+    addWads(60);
+    std::filesystem::permissions(tree.path("c/WADS/W003.WAD"),
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    showList(0, 3);
+    keys.press(key::of('y'));
+    menu::onDelete();
+
+    EXPECT_FALSE(tree.exists("c/WADS/W003.WAD"));
+    EXPECT_TRUE(tree.exists("c/WADS/W004.WAD"));
+    EXPECT_EQ(catalogueNames(), namesWithout(60, 3));
+    EXPECT_EQ(catalogue::entryCount, 59);
+    EXPECT_EQ(catalogue::entries[59], nullptr);
+    EXPECT_EQ(menu::listPage, 0);
+    EXPECT_EQ(frame::state.listCursor, 3);
+    // Slot 3 shows the entry that was in slot 4, the last slot the first entry of page 1.
+    EXPECT_EQ(slotName(2), "W002    ");
+    EXPECT_EQ(slotName(3), "W004    ");
+    EXPECT_EQ(slotName(4), "W005    ");
+    EXPECT_EQ(slotName(54), "W055    ");
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.error, "");
+}
+
+TEST_F(WadDeletion, OnlyEntryOfTheLastPageLeavesThatPageEmpty) {
+    addWads(55);
+    showList(1, 1);
+    keys.press(key::of('Y')).press(key::of('Y'));
+    menu::onDelete();
+
+    EXPECT_FALSE(tree.exists("c/WADS/W055.WAD"));
+    EXPECT_EQ(catalogue::entryCount, 54);
+    EXPECT_EQ(menu::listPage, 1);
+    EXPECT_EQ(frame::state.listCursor, 1);
+    for (int row = 13; row <= 30; ++row) {
+        EXPECT_EQ(display.rowText(row), std::string(80, ' ')) << "row " << row;
+    }
+    // The cursor now rests on an empty slot: Delete does nothing and takes no key.
+    menu::onDelete();
+    EXPECT_FALSE(keys.finished());
+    EXPECT_EQ(catalogue::entryCount, 54);
+}
+
+TEST_F(WadDeletion, FileIsFoundByItsDriveAndDirectory) {
+    struct Case {
+        const char* name;
+        const char* start;
+        int drive;
+        const char* directory;
+        const char* hostFile;
+    };
+    const Case cases[] = {
+        {"the start directory", "c/GAMES/DOOM", 0, ".", "c/GAMES/DOOM/HERE.WAD"},
+        {"the start directory at the root", "c", 0, ".", "c/HERE.WAD"},
+        {"the start directory on D:", "d/PLAY", 0, ".", "d/PLAY/HERE.WAD"},
+        {"a directory of the start drive", "c/GAMES", 0, "\\WADS", "c/WADS/HERE.WAD"},
+        {"the root of another drive", "c/GAMES", 4, "\\", "d/HERE.WAD"},
+        {"a directory of another drive", "c/GAMES", 4, "\\PWADS\\NEW", "d/PWADS/NEW/HERE.WAD"},
+    };
+    tree.mount('D');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same file name in every place, so that the wrong path deletes the wrong file.
+        for (const Case& other : cases) {
+            tree.write(other.hostFile, "PWAD");
+        }
+        startIn(c.start);
+        catalogue::releaseCatalogue();
+        addEntry(c.drive, c.directory, "HERE.WAD");
+        showList(0, 1);
+        keys.press(key::of('y'));
+        menu::onDelete();
+        EXPECT_EQ(catalogue::entryCount, 0);
+        for (const Case& other : cases) {
+            EXPECT_EQ(tree.exists(other.hostFile), other.hostFile != c.hostFile)
+                << other.hostFile;
+        }
+    }
+}
+
+TEST_F(WadDeletion, FileTheSystemKeepsIsLeftAloneSilently) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const DosTree&);
+    };
+    const Case cases[] = {
+        {"gone from the disk",
+         [](const DosTree& t) { std::filesystem::remove(t.path("c/WADS/W002.WAD")); }},
+        {"a directory by that name",
+         [](const DosTree& t) {
+             std::filesystem::remove(t.path("c/WADS/W002.WAD"));
+             t.makeDirectory("c/WADS/W002.WAD");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue::releaseCatalogue();
+        std::filesystem::remove_all(tree.path("c/WADS"));
+        addWads(3);
+        c.prepare(tree);
+        showList(0, 2);
+        keys.press(key::of('y'));
+        menu::onDelete();
+        EXPECT_EQ(catalogueNames(), namesWithout(3, 0));
+        EXPECT_EQ(slotName(2), "W002    ");
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.error, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(tree.path("c/WADS/W002.WAD")));
+}
+
+// With a mouse the file list is the highlighted field only while the pointer rests on a name.
+TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
+    struct Case {
+        const char* name;
+        std::uint8_t field;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"pointer off every field", menu::FieldNone, false},
+        {"pointer on a button", menu::FieldAutoSelect, false},
+        {"pointer on the name", menu::FieldFileList, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue::releaseCatalogue();
+        addWads(5);
+        ScriptedInput mouse(true);
+        mouse.press(key::of('y'));
+        platform::installDevices(&display, &mouse, &mouse);
+        frame::state.mousePresent = 1;
+        menu::listPage = 0;
+        frame::state.listCursor = 5;
+        menu::highlightedField = c.field;
+        menu::mouseState.moved = 0;
+
+        menu::onDelete();
+        EXPECT_EQ(mouse.finished(), c.deletes);
+        EXPECT_EQ(tree.exists("c/WADS/W005.WAD"), !c.deletes);
+        EXPECT_EQ(mouse.mouseReads, 0);
+        EXPECT_EQ(mouse.pointerBalance(), 0);
+        if (c.deletes) {
+            EXPECT_EQ(catalogueNames(), namesWithout(5, 5));
+            // Nothing is highlighted until the event loop has looked at the pointer again.
+            EXPECT_EQ(menu::highlightedField, menu::FieldNone);
+            EXPECT_EQ(menu::mouseState.moved, 1);
+            EXPECT_EQ(frame::state.listCursor, 5);
+            EXPECT_EQ(display.textAt(menu::slotRow(5), 1, 25), std::string(25, ' '));
+        } else {
+            EXPECT_EQ(menu::highlightedField, c.field);
+            EXPECT_EQ(catalogue::entryCount, 5);
+        }
+        platform::installDevices(&display, &keys, &keys);
+        frame::state.mousePresent = 0;
+    }
+}
+
+// Without a mouse the cursor stays on its slot when an entry moved into it, goes to the last
+// entry of the page when the slot became empty, and is drawn highlighted either way.
+TEST_F(WadDeletion, KeyboardCursorLandsOnAnEntryAndIsShown) {
+    struct Case {
+        const char* name;
+        int entries;
+        int page;
+        int cursor;
+        std::uint16_t answer;
+        int cursorAfter;
+        const char* nameAtCursor;
+    };
+    const Case cases[] = {
+        {"next entry moves into the slot", 5, 0, 2, 'y', 2, "W003    "},
+        {"last entry of the catalogue", 5, 0, 5, 'y', 4, "W004    "},
+        {"last entry of a later page", 60, 1, 6, 'y', 5, "W059    "},
+        {"answer no", 5, 0, 5, 'n', 5, "W005    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue::releaseCatalogue();
+        std::filesystem::remove_all(tree.path("c/WADS"));
+        addWads(c.entries);
+        showList(c.page, c.cursor);
+        keys.press(key::of(static_cast<char>(c.answer)));
+        menu::onDelete();
+        EXPECT_EQ(frame::state.listCursor, c.cursorAfter);
+        EXPECT_EQ(menu::highlightedField, menu::FieldFileList);
+        const int row = menu::slotRow(c.cursorAfter);
+        const int column = menu::slotColumn(c.cursorAfter);
+        EXPECT_EQ(display.textAt(row, column, 8), c.nameAtCursor);
+        EXPECT_EQ(display.colourAt(row, column), menu::ColourLightRed);
+    }
+}
+
+TEST_F(WadDeletion, SelectedEntryUnderTheKeyboardCursorIsLightGreen) {
+    addWads(4);
+    catalogue::entries[2]->selected = 1;
+    showList(0, 4);
+    keys.press(key::of('y'));
+    menu::onDelete();
+    EXPECT_EQ(frame::state.listCursor, 3);
+    EXPECT_EQ(display.textAt(menu::slotRow(3), 1, 8), "W003    ");
+    EXPECT_EQ(display.colourAt(menu::slotRow(3), 1), menu::ColourLightGreen);
+}
+
+} // namespace
