@@ -1,0 +1,123 @@
+// A menu on the memory display with scripted keyboard and mouse, over a catalogue filled by the
+// test itself: the fixture of the screen, event-loop, option and file-list tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_records.h"
+#include "frame/launch_settings.h"
+#include "menu/event_loop.h"
+#include "menu/input.h"
+#include "menu/screen.h"
+#include "platform/process.h"
+#include "support/memory_display.h"
+#include "support/program_run.h"
+#include "support/scripted_input.h"
+
+namespace menutest {
+
+using testsupport::MemoryDisplay;
+using testsupport::ScriptedInput;
+namespace key = testsupport::key;
+
+// How a scripted run of the menu ended.
+struct MenuEnd {
+    bool started = false;  // runMenu returned (Enter or a click on START DOOM)
+    int exitCode = -1;     // the run ended through the process exit
+    bool scriptRanOut = false;
+};
+
+// File name of test entry n (from 1): W001.WAD, W002.WAD, ...
+inline std::string wadName(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "W%03d.WAD", number);
+    return name;
+}
+
+// Display name and summary text of test entry n, as the list shows them.
+inline std::string displayNameOfEntry(int number) { return catalogue::displayNameOf(wadName(number)); }
+inline std::string infoTextOfEntry(int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "SUMMARY OF W%03d ", number);
+    return text;
+}
+
+class MenuTest : public ::testing::Test {
+  protected:
+    MemoryDisplay display;
+    std::unique_ptr<ScriptedInput> input;
+    std::unique_ptr<testsupport::InProcess> run;
+
+    // Fresh program state and devices: with or without a mouse, the DOOM version, and a
+    // catalogue of entryCount entries W001.WAD... of which none is selected.
+    void setUp(bool mouse, int doomVersion, int entryCount) {
+        run.reset();
+        input = std::make_unique<ScriptedInput>(mouse);
+        run = std::make_unique<testsupport::InProcess>(&display, input.get());
+        frame::state.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
+        frame::settings.doomVersion = static_cast<std::int16_t>(doomVersion);
+        for (int n = 1; n <= entryCount; ++n) {
+            auto entry = catalogue::newWadEntry();
+            entry->directory = "\\WADS";
+            entry->fileName = wadName(n);
+            entry->displayName = displayNameOfEntry(n);
+            entry->infoText = infoTextOfEntry(n);
+            catalogue::entries[catalogue::entryCount++] = std::move(entry);
+        }
+    }
+
+    void TearDown() override {
+        run.reset();
+        input.reset();
+    }
+
+    ScriptedInput& script() { return *input; }
+
+    static bool selected(int number) { return catalogue::entries[number - 1]->selected != 0; }
+    static void select(int number) { catalogue::entries[number - 1]->selected = 1; }
+
+    // The first screen, then the menu on the script until it starts, exits or runs out.
+    MenuEnd runMenu() {
+        menu::paintFirstScreen();
+        return continueMenu();
+    }
+
+    // The menu on the script, on the screen as it is.
+    static MenuEnd continueMenu() {
+        MenuEnd end;
+        try {
+            menu::runMenu();
+            end.started = true;
+        } catch (const platform::ProcessExit& exit) {
+            end.exitCode = exit.code;
+        } catch (const testsupport::ScriptExhausted&) {
+            end.scriptRanOut = true;
+        }
+        return end;
+    }
+
+    // Characters and colours of a stretch of a row, for readable comparisons.
+    std::string textAt(int row, int column, int count) const {
+        return display.textAt(row, column, count);
+    }
+    std::string coloursAt(int row, int column, int count) const {
+        return display.rowColours(row).substr(static_cast<std::size_t>(column - 1),
+                                              static_cast<std::size_t>(count));
+    }
+    // The colour of every cell of the stretch when they all agree, else -1.
+    int colourOf(int row, int column, int count) const {
+        const int first = display.colourAt(row, column);
+        for (int c = column; c < column + count; ++c) {
+            if (display.colourAt(row, c) != first) {
+                return -1;
+            }
+        }
+        return first;
+    }
+};
+
+} // namespace menutest
