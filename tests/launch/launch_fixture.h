@@ -1,0 +1,99 @@
+// A start directory on C: with drives D: and E: beside it, the program state reset, and helpers
+// to fill the catalogue, run the writer and read the launch files back.
+#pragma once
+
+#include <string>
+
+#include "catalogue/catalogue_records.h"
+#include "frame/launch_settings.h"
+#include "launch/launch_script_writer.h"
+#include "platform/dos.h"
+#include "support/dos_tree.h"
+#include "support/program_run.h"
+
+namespace launchtest {
+
+constexpr int DriveC = 3, DriveD = 4, DriveE = 5;
+
+// The host folder of a DOS directory on C: ("C:\TOOLS" -> "c/TOOLS", "C:\" -> "c").
+inline std::string hostFolderOf(const std::string& startDirectory) {
+    std::string folder = "c";
+    for (std::size_t i = 2; i < startDirectory.size(); ++i) {
+        folder += startDirectory[i] == '\\' ? '/' : startDirectory[i];
+    }
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+struct LaunchTree {
+    testsupport::DosTree tree;
+    testsupport::InProcess run;
+    std::string startFolder;
+
+    // startDirectory as DOS reports it: "C:\TOOLS", or "C:\" for the root.
+    explicit LaunchTree(const std::string& startDirectory = "C:\\TOOLS",
+                        testsupport::MemoryDisplay* display = nullptr,
+                        testsupport::ScriptedInput* input = nullptr)
+        : run(display, input), startFolder(hostFolderOf(startDirectory)) {
+        tree.mount('D');
+        tree.mount('E');
+        tree.startIn(startFolder);
+        frame::state.startDirectory = platform::currentDirectory();
+        frame::state.startDrive = DriveC;
+        frame::state.doomDrive = 0;
+        frame::state.doomDirectory = ".";
+    }
+
+    static void addEntry(int drive, const std::string& directory, const std::string& fileName,
+                         bool selected = true) {
+        auto entry = catalogue::newWadEntry();
+        entry->drive = static_cast<std::uint8_t>(drive);
+        entry->directory = directory;
+        entry->fileName = fileName;
+        entry->displayName = catalogue::displayNameOf(fileName);
+        entry->infoText = std::string(16, ' ');
+        entry->selected = selected ? 1 : 0;
+        catalogue::entries[catalogue::entryCount++] = std::move(entry);
+    }
+
+    // Runs the writer; its exit code.
+    static int writeScript() {
+        return testsupport::exitCodeOf([] { launch::writeLaunchScript(); });
+    }
+
+    std::string startFile(const std::string& name) const {
+        return tree.read(startFolder + "/" + name);
+    }
+    void putStartFile(const std::string& name, const std::string& bytes) const {
+        tree.write(startFolder + "/" + name, bytes);
+    }
+    bool hasStartFile(const std::string& name) const {
+        return tree.exists(startFolder + "/" + name);
+    }
+};
+
+// The launch settings as one line, for readable comparisons.
+inline std::string describe(const frame::LaunchSettings& s) {
+    return "episode " + std::to_string(s.episode) + " level " + std::to_string(s.level) +
+           " skill " + std::to_string(s.skill) + " playType " + std::to_string(s.playType) +
+           " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) +
+           " dm " + std::to_string(s.deathmatch) + " alt " + std::to_string(s.altDeath) +
+           " respawn " + std::to_string(s.respawn) + " nomon " + std::to_string(s.noMonsters) +
+           " fast " + std::to_string(s.fastMonsters) + " version " +
+           std::to_string(s.doomVersion);
+}
+
+// The indices of the selected catalogue entries, as "0 2 5".
+inline std::string selectedEntries() {
+    std::string text;
+    for (int i = 0; i < catalogue::entryCount; ++i) {
+        if (catalogue::entries[i]->selected == 1) {
+            text += (text.empty() ? "" : " ") + std::to_string(i);
+        }
+    }
+    return text;
+}
+
+} // namespace launchtest
