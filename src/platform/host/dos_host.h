@@ -30,6 +30,10 @@ struct DirListing {
 // directory has no entries. The reference is valid until the next call into the layer.
 const DirListing& listingOf(const std::filesystem::path& directory);
 
+// How many times a directory has been read since the program started (for tests: lookups
+// through a cached map read nothing).
+std::size_t directoryReadCount();
+
 // Drops the cached map of a directory after this process changed its entries.
 void forgetListing(const std::filesystem::path& directory);
 

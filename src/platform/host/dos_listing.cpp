@@ -34,6 +34,7 @@ struct CachedListing {
 
 std::unordered_map<std::string, CachedListing> listings;
 const DirListing emptyListing;
+std::size_t directoryReads = 0;
 
 std::int64_t nanosecondsOf(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -49,6 +50,7 @@ bool isRacy(const DirStamp& stamp, std::int64_t readAtNs) {
 
 std::vector<std::string> readHostNames(const std::filesystem::path& directory) {
     std::vector<std::string> names;
+    ++directoryReads;
     DIR* stream = opendir(directory.c_str());
     if (stream == nullptr) {
         return names;
@@ -106,6 +108,8 @@ const DirListing& listingOf(const std::filesystem::path& directory) {
     cached.racy = isRacy(stamp, nanosecondsOf(now));
     return cached.listing;
 }
+
+std::size_t directoryReadCount() { return directoryReads; }
 
 void forgetListing(const std::filesystem::path& directory) { listings.erase(directory.native()); }
 

@@ -1,0 +1,200 @@
+// Drive table, start directory, per-drive current directories and path resolution.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/dos.h"
+#include "support/dos_tree.h"
+
+namespace {
+
+using platform::changeDirectory;
+using platform::currentDirectory;
+using platform::currentDrive;
+using platform::hostPathOf;
+using platform::selectDrive;
+
+constexpr int DriveC = 3;
+constexpr int DriveD = 4;
+
+class DosDrives : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree.makeDirectory("c/Games/Doom Stuff/wads");
+        tree.makeDirectory("c/Games/doom");
+        tree.write("c/Games/file.wad", "x");
+    }
+    testsupport::DosTree tree;
+};
+
+TEST_F(DosDrives, StartDirectoryIsTheWorkingDirectoryInDosNames) {
+    tree.startIn("c/Games/Doom Stuff/wads");
+    EXPECT_EQ(currentDrive(), DriveC);
+    EXPECT_EQ(currentDirectory(), "C:\\GAMES\\DOOMST~1\\WADS");
+
+    tree.startIn("c");
+    EXPECT_EQ(currentDirectory(), "C:\\");
+}
+
+TEST_F(DosDrives, StartDriveIsTheLongestMountedPrefix) {
+    platform::mountDrive('D', tree.path("c/Games"));
+    platform::mountDrive('E', tree.path("c/Gam")); // a prefix as text, not by components
+    tree.makeDirectory("c/Gam");
+    tree.startIn("c/Games/doom");
+    EXPECT_EQ(currentDrive(), DriveD);
+    EXPECT_EQ(currentDirectory(), "D:\\DOOM");
+    selectDrive(DriveC);
+    EXPECT_EQ(currentDirectory(), "C:\\") << "other drives start at their root";
+}
+
+TEST_F(DosDrives, ChangeDirectoryResolvesPathsLikeDos) {
+    struct Case {
+        const char* path;
+        bool changes;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"doom", true, "C:\\GAMES\\DOOM"},
+        {"DOOMST~1\\wads", true, "C:\\GAMES\\DOOMST~1\\WADS"},
+        {"doomst~1\\WADS\\", true, "C:\\GAMES\\DOOMST~1\\WADS"},
+        {".", true, "C:\\GAMES"},
+        {"..", true, "C:\\"},
+        {"..\\..\\..", true, "C:\\"},
+        {"\\", true, "C:\\"},
+        {"C:\\", true, "C:\\"},
+        {"c:\\games\\doom", true, "C:\\GAMES\\DOOM"},
+        {"\\Games\\.\\doom\\..", true, "C:\\GAMES"},
+        {"/games/doom", true, "C:\\GAMES\\DOOM"},
+        {"nosuch", false, "C:\\GAMES"},
+        {"nosuch\\..", false, "C:\\GAMES"},
+        {"file.wad", false, "C:\\GAMES"},
+        {"Doom Stuff", false, "C:\\GAMES"}, // host names are not DOS names
+        {"", false, "C:\\GAMES"},
+        {"E:\\", false, "C:\\GAMES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(changeDirectory("C:\\GAMES"));
+        EXPECT_EQ(changeDirectory(c.path), c.changes);
+        EXPECT_EQ(currentDirectory(), c.after);
+        EXPECT_EQ(currentDrive(), DriveC);
+    }
+}
+
+TEST_F(DosDrives, EachDriveKeepsItsOwnCurrentDirectory) {
+    tree.makeDirectory("d/X/Y");
+    tree.mount('D');
+    tree.startIn("c/Games");
+
+    EXPECT_TRUE(changeDirectory("D:\\X"));
+    EXPECT_EQ(currentDrive(), DriveC) << "a drive prefix does not select the drive";
+    EXPECT_EQ(currentDirectory(), "C:\\GAMES");
+
+    selectDrive(DriveD);
+    EXPECT_EQ(currentDrive(), DriveD);
+    EXPECT_EQ(currentDirectory(), "D:\\X");
+    EXPECT_TRUE(changeDirectory("Y"));
+    EXPECT_TRUE(changeDirectory("C:DOOM")); // relative to C:'s own current directory
+    EXPECT_EQ(currentDirectory(), "D:\\X\\Y");
+
+    selectDrive(DriveC);
+    EXPECT_EQ(currentDirectory(), "C:\\GAMES\\DOOM");
+}
+
+TEST_F(DosDrives, UnmappedOrVanishedDrivesAreNeverSelected) {
+    tree.startIn("c/Games");
+    for (const int drive : {0, 1, 2, 5, 26, 27, -1}) {
+        SCOPED_TRACE(drive);
+        selectDrive(drive);
+        EXPECT_EQ(currentDrive(), DriveC);
+    }
+    tree.mount('D');
+    std::filesystem::remove(tree.drive('D'));
+    selectDrive(DriveD);
+    EXPECT_EQ(currentDrive(), DriveC);
+    EXPECT_TRUE(hostPathOf("D:\\").empty());
+}
+
+TEST_F(DosDrives, HostPathsFollowAliasesAndNameFilesToBeCreated) {
+    tree.startIn("c/Games");
+    EXPECT_EQ(hostPathOf("DOOMST~1\\WADS"), tree.path("c/Games/Doom Stuff/wads"));
+    EXPECT_EQ(hostPathOf("C:\\GAMES\\FILE.WAD"), tree.path("c/Games/file.wad"));
+    EXPECT_EQ(hostPathOf("new.txt"), tree.path("c/Games/NEW.TXT"));
+    EXPECT_EQ(hostPathOf("C:\\"), tree.drive('C'));
+    EXPECT_TRUE(hostPathOf("NOSUCH\\NEW.TXT").empty());
+    EXPECT_TRUE(hostPathOf("bad name.txt").empty());
+    EXPECT_TRUE(hostPathOf("*.WAD").empty());
+}
+
+TEST_F(DosDrives, LongAndStrangePathsFailQuietly) {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) {
+        deep += "DOOM\\..\\";
+    }
+    tree.startIn("c/Games");
+    EXPECT_TRUE(changeDirectory(deep + "DOOM"));
+    EXPECT_FALSE(changeDirectory(std::string(10000, 'A')));
+    EXPECT_FALSE(changeDirectory(std::string("A\0B", 3)));
+    EXPECT_FALSE(changeDirectory("::"));
+    EXPECT_EQ(hostPathOf(std::string(20000, '\\') + "GAMES"), tree.path("c/Games"));
+}
+
+// Points XDG_CONFIG_HOME at a directory of the tree for one test.
+class UserDriveTable : public DosDrives {
+  protected:
+    void SetUp() override {
+        DosDrives::SetUp();
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            saved = old;
+        }
+        setenv("XDG_CONFIG_HOME", tree.path("config").c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved) {
+            setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    std::optional<std::string> saved;
+};
+
+TEST_F(UserDriveTable, MountsEveryReadableLineWhoseDirectoryExists) {
+    tree.makeDirectory("d/CD");
+    tree.makeDirectory("f");
+    tree.makeDirectory("my#1");
+    const std::string root = tree.root().string();
+    tree.write("config/kestrel/drives", "# drives for the tests\n"
+                                        "D: " + root + "/d   # the CD\n"
+                                        "E: " + root + "/missing\n"
+                                        "garbage line\n"
+                                        "G:\n"
+                                        "H: relative/path\n"
+                                        "\tf:\t" + root + "/f\r\n"
+                                        "I: " + root + "/my#1\n");
+    platform::loadUserDriveTable();
+
+    struct Case {
+        int drive;
+        bool exists;
+    };
+    const Case cases[] = {{4, true}, {5, false}, {6, true}, {7, false}, {8, false}, {9, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drive);
+        selectDrive(DriveC);
+        selectDrive(c.drive);
+        EXPECT_EQ(currentDrive(), c.exists ? c.drive : DriveC);
+    }
+    EXPECT_EQ(hostPathOf("D:\\CD"), tree.path("d/CD"));
+    EXPECT_EQ(hostPathOf("C:\\GAMES"), tree.path("c/Games")) << "C: stays as it was";
+}
+
+TEST_F(UserDriveTable, AMissingTableChangesNothing) {
+    platform::loadUserDriveTable();
+    selectDrive(DriveD);
+    EXPECT_EQ(currentDrive(), DriveC);
+    EXPECT_EQ(hostPathOf("C:\\GAMES"), tree.path("c/Games"));
+}
+
+} // namespace
