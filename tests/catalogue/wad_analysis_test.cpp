@@ -1,0 +1,251 @@
+// What the analysis of one WAD file records, and how it fails on damaged files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/wad_analysis.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+using namespace catalogue;
+using cattest::CatalogueTest;
+using testsupport::exitCodeOf;
+
+const char* const MapLumps = "THINGS:10 LINEDEFS:14 SIDEDEFS:30 VERTEXES:4 SEGS:12 SSECTORS:4 "
+                             "NODES:28 SECTORS:26 REJECT:1 BLOCKMAP:8";
+
+class WadAnalysis : public CatalogueTest {
+  protected:
+    void SetUp() override { startIn("c/GAMES"); }
+
+    // Writes C:\GAMES\TEST.WAD and makes it entry 0.
+    WadEntry& wad(const std::string& description) {
+        writeWad("c/GAMES/TEST.WAD", description);
+        if (entryCount == 0) {
+            addEntry(0, ".", "TEST.WAD");
+        }
+        return cattest::entry(0);
+    }
+};
+
+TEST_F(WadAnalysis, LumpNamesGiveMapsAndKinds) {
+    struct Case {
+        const char* what;
+        std::string description;
+        std::uint8_t kinds;
+        std::uint32_t maps;
+    };
+    const Case cases[] = {
+        {"lower-case identification", "--magic=pwad E1M1", 0, 0x1},
+        {"IWAD", "--iwad E3M9", 0, 1U << 26},
+        {"mixed-case IWAD", "--magic=iWaD E2M1", 0, 1U << 9},
+        {"no lumps", "", 0, 0},
+        {"a count of 0 reads nothing", "--count=0 PLAYPAL:768", 0, 0},
+        {"a negative count reads nothing", "--count=-1 PLAYPAL:768", 0, 0},
+        {"two maps with their lumps", std::string("E1M3 ") + MapLumps + " E1M4 " + MapLumps, 0,
+         0xC},
+        {"PLAYPAL is palette, not sprites", "PLAYPAL:768", KindPalette, 0},
+        {"COLORMAP is palette, not sprites", "COLORMAP:8704", KindPalette, 0},
+        {"DEMO2", "DEMO2:100", KindDemos, 0},
+        {"DSPISTOL", "DSPISTOL:500", KindSounds, 0},
+        {"DPPISTOL", "DPPISTOL:50", KindSounds, 0},
+        {"D_E1M1 is music, not a map", "D_E1M1:900", KindMusic, 0},
+        {"GENMIDI", "GENMIDI:300", KindMusic, 0},
+        {"DMXGUS", "DMXGUS:300", KindMusic, 0},
+        {"sprites between markers at position 0", "S_START@0 TROOA1:64 SARGB2:64 S_END@0",
+         KindSprites, 0},
+        {"markers at a real position are graphics", "S_START S_END", KindGraphics, 0},
+        {"an empty name is nothing", ":20", 0, 0},
+        {"a longer map name matches its prefix", "E1M10:5", 0, 0x1},
+        {"letter case of names is ignored", "e2m2 troo demo1 d_runnin", KindDemos | KindSprites |
+                                                                          KindMusic, 1U << 10},
+        {"a name shorter than every pattern", "D DEM DEMX E4M1 E1M", KindGraphics, 0},
+        {"a first character that no pattern has", "_E1M1 1PLAYPAL", KindGraphics, 0},
+        {"8 characters compared on all 8", "BLOCKMAP:8", 0, 0},
+        {"8 characters, the last one differs", "BLOCKMAQ:8", KindGraphics, 0},
+        {"8 characters without a zero byte", "E1M1XXXX E2M3ABCD", 0, 0x1 | (1U << 11)},
+        {"everything at once",
+         "E1M1 THINGS PLAYPAL DEMO1 DSPISTOL D_E1M1 S_START@0 POSSA1 S_END@0 TITLEPIC:100", 0x3F,
+         0x1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WadEntry& entry = wad(c.description);
+        entry.contentKinds = 0xC0;
+        entry.mapMask = 0xF0000000;
+        analyseWad(0, false);
+        EXPECT_EQ(entry.contentKinds, c.kinds);
+        EXPECT_EQ(entry.mapMask, c.maps);
+    }
+}
+
+// The first matching pattern of the whole list decides, exactly as a scan of the list in order.
+TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
+    struct Pattern {
+        const char* prefix;
+        std::uint8_t kinds;
+        int map; // -1: no map
+    };
+    std::vector<Pattern> patterns;
+    for (const char* p : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS",
+                          "NODES", "SECTORS", "REJECT", "BLOCKMAP", "INFOPACK", "PLATFORM"}) {
+        patterns.push_back({p, 0, -1});
+    }
+    patterns.push_back({"PLAYPAL", KindPalette, -1});
+    patterns.push_back({"COLORMAP", KindPalette, -1});
+    patterns.push_back({"DEMO", KindDemos, -1});
+    std::vector<std::string> mapNames;
+    for (int e = 1; e <= 3; ++e) {
+        for (int m = 1; m <= 9; ++m) {
+            mapNames.push_back("E" + std::to_string(e) + "M" + std::to_string(m));
+        }
+    }
+    for (std::size_t k = 0; k < mapNames.size(); ++k) {
+        patterns.push_back({mapNames[k].c_str(), 0, static_cast<int>(k)});
+    }
+    const char* const sprites[] = {
+        "SARG", "TROO", "BOSS", "PLAY", "POSS", "SPOS", "SKUL", "HEAD", "CYBR", "SPID",
+        "CHG",  "SAW",  "PIS",  "PBU",  "PSH",  "BAL",  "PUF",  "BLU",  "MIS",  "TFO",
+        "PUN",  "SHT",  "PLS",  "BFG",  "BFS",  "BFE",  "POL",  "CAND", "CBRA", "SHOT",
+        "MGUN", "LAUN", "CSAW", "CLIP", "SHEL", "ROCK", "STIM", "MEDI", "ARM",  "BAR",
+        "COLU", "BPAK", "BROK", "AMMO", "SBOX", "ELEC", "BKEY", "YKEY", "RKEY", "SUIT",
+        "PVIS", "BEXP", "PMAP", "PIN",  "BON",  "SOUL", "TRED", "POL",  "COL",  "FSKU",
+        "CEYE", "TRE",  "SMI",  "BSKU", "RSKU", "YSKU", "TRE",  "PLAS", "BFUG", "CELL",
+        "PSTR", "CELP", "GOR",  "TGRN", "TBLU", "SMRT", "SMBT", "SMGT"};
+    ASSERT_EQ(std::size(sprites), 78U);
+    for (const char* p : sprites) {
+        patterns.push_back({p, KindSprites, -1});
+    }
+    patterns.push_back({"DS", KindSounds, -1});
+    patterns.push_back({"DP", KindSounds, -1});
+    for (const char* p : {"D_", "GENMIDI", "DMXGUS"}) {
+        patterns.push_back({p, KindMusic, -1});
+    }
+    ASSERT_EQ(patterns.size(), 125U);
+
+    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+    const auto expected = [&](const std::string& name, std::uint8_t& kinds, std::uint32_t& maps) {
+        kinds = 0;
+        maps = 0;
+        for (const Pattern& p : patterns) {
+            const std::string prefix = p.prefix;
+            bool match = name.size() >= prefix.size();
+            for (std::size_t i = 0; match && i < prefix.size(); ++i) {
+                match = upper(name[i]) == prefix[i];
+            }
+            if (match) {
+                kinds = p.kinds;
+                maps = p.map < 0 ? 0 : std::uint32_t{1} << p.map;
+                return;
+            }
+        }
+        kinds = KindGraphics;
+    };
+
+    // Every pattern, cut, extended, in lower case, and with its last letter changed.
+    std::vector<std::string> names;
+    for (const Pattern& p : patterns) {
+        const std::string prefix = p.prefix;
+        std::string lower = prefix;
+        for (char& c : lower) {
+            c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+        }
+        names.push_back(prefix);
+        names.push_back(lower);
+        names.push_back(prefix.substr(0, prefix.size() - 1));
+        names.push_back((prefix + "A1B2C3D4").substr(0, 8));
+        std::string changed = prefix;
+        changed.back() = changed.back() == 'Q' ? 'X' : 'Q';
+        names.push_back(changed);
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        WadEntry& entry = wad(name + ":4");
+        analyseWad(0, false);
+        std::uint8_t kinds = 0;
+        std::uint32_t maps = 0;
+        expected(name, kinds, maps);
+        EXPECT_EQ(entry.contentKinds, kinds);
+        EXPECT_EQ(entry.mapMask, maps);
+    }
+}
+
+TEST_F(WadAnalysis, TwoCallsGiveTheSameResult) {
+    WadEntry& entry = wad("E1M2 DSPISTOL:10 TITLEPIC:20");
+    analyseWad(0, false);
+    const auto kinds = entry.contentKinds;
+    const auto maps = entry.mapMask;
+    analyseWad(0, false);
+    EXPECT_EQ(entry.contentKinds, kinds);
+    EXPECT_EQ(entry.mapMask, maps);
+    wad("PLAYPAL:768");
+    analyseWad(0, false);
+    EXPECT_EQ(entry.contentKinds, KindPalette);
+    EXPECT_EQ(entry.mapMask, 0U);
+}
+
+TEST_F(WadAnalysis, DamagedFilesEndTheRunNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string description;
+        bool exists; // false: no file at all
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing file", "", false, "ERROR - Error opening file TEST.WAD\n"},
+        {"short header", "E1M1 --truncate=11", true, "ERROR - Error reading file TEST.WAD\n"},
+        {"empty file", "--truncate=0", true, "ERROR - Error reading file TEST.WAD\n"},
+        {"wrong identification", "--magic=JWAD E1M1", true,
+         "ERROR - File TEST.WAD is not a WAD file\n"},
+        {"identification of three letters", "--magic=WAD E1M1", true,
+         "ERROR - File TEST.WAD is not a WAD file\n"},
+        {"directory past the end", "--dirofs=100000 E1M1", true,
+         "ERROR - Error reading file TEST.WAD\n"},
+        {"negative directory offset", "--dirofs=-16 E1M1", true,
+         "ERROR - Error reading file TEST.WAD\n"},
+        {"directory cut off", "--count=3 E1M1 E1M2", true,
+         "ERROR - Error reading file TEST.WAD\n"},
+        {"entry cut short", "E1M1 E1M2 --truncate=40", true,
+         "ERROR - Error reading file TEST.WAD\n"},
+        {"huge count", "--count=2147483647 E1M1", true, "ERROR - Error reading file TEST.WAD\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(tree.path("c/GAMES/TEST.WAD"));
+        if (c.exists) {
+            wad(c.description);
+        } else if (entryCount == 0) {
+            addEntry(0, ".", "TEST.WAD");
+        }
+        run.error.clear();
+        // The fatal exit releases the catalogue, so each case makes its entry afresh.
+        EXPECT_EQ(exitCodeOf([] { analyseWad(0, false); }), 1);
+        EXPECT_EQ(run.error, c.message);
+        EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
+    }
+}
+
+TEST_F(WadAnalysis, ChangeDirectoryVariantAnalysesInTheEntrysDirectoryAndComesBack) {
+    tree.mount('D');
+    writeWad("d/WADS/NEW/MAP.WAD", "E1M5");
+    writeWad("c/GAMES/MAP.WAD", "E1M1");
+    platform::changeDirectory("D:\\WADS");
+    addEntry(4, "NEW", "MAP.WAD");
+    analyseWad(0, true);
+    EXPECT_EQ(cattest::entry(0).mapMask, 1U << 4);
+    EXPECT_EQ(platform::currentDrive(), 3);
+    EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
+    platform::selectDrive(4);
+    EXPECT_EQ(platform::currentDirectory(), "D:\\WADS");
+    platform::selectDrive(3);
+
+    // A directory that cannot be entered: the file is looked for where the drive stands.
+    addEntry(0, "\\NOWHERE", "MAP.WAD");
+    analyseWad(1, true);
+    EXPECT_EQ(cattest::entry(1).mapMask, 1U);
+    EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
+}
+
+} // namespace
