@@ -92,22 +92,6 @@ int entryAtCursor() {
     return index < catalogue::entryCount ? index : -1;
 }
 
-// The DOS path of an entry's file: drive letter, directory (the start directory for "."),
-// backslash, file name. A directory at the root already ends in a backslash, which is not
-// doubled: MS-DOS would read "\\" as a network name.
-std::string pathOf(const catalogue::WadEntry& entry) {
-    const int drive = entry.drive != 0 ? entry.drive : frame::state.startDrive;
-    std::string directory = entry.directory;
-    if (directory == ".") {
-        const std::string& start = frame::state.startDirectory;
-        directory = (start.size() >= 2 && start[1] == ':') ? start.substr(2) : start;
-    }
-    std::string path = frame::formatText("%c:", 'A' + drive - 1) + directory;
-    if (path.back() != '\\') {
-        path += '\\';
-    }
-    return path + entry.fileName;
-}
 
 // Removes entries[index] and closes up the array behind it.
 void removeEntry(int index) {
@@ -149,6 +133,22 @@ void finishDelete() {
 
 } // namespace
 
+// A directory at the root ("\\", or a start directory "C:\\") already ends in a backslash, which
+// is not doubled: MS-DOS would read "\\\\" as a network name.
+std::string deletionPath(const catalogue::WadEntry& entry) {
+    const int drive = entry.drive != 0 ? entry.drive : frame::state.startDrive;
+    std::string directory = entry.directory;
+    if (directory == ".") {
+        const std::string& start = frame::state.startDirectory;
+        directory = (start.size() >= 2 && start[1] == ':') ? start.substr(2) : start;
+    }
+    std::string path = frame::formatText("%c:", 'A' + drive - 1) + directory;
+    if (path.back() != '\\') {
+        path += '\\';
+    }
+    return path + entry.fileName;
+}
+
 bool confirmDelete(int index) {
     drawDialog(*catalogue::entries[index]);
     // The dialog takes one key; the mouse is not read while it is shown.
@@ -175,7 +175,7 @@ void onDelete() {
         finishDelete();
         return;
     }
-    const std::string path = pathOf(*catalogue::entries[index]);
+    const std::string path = deletionPath(*catalogue::entries[index]);
     // A read-only file is deleted too; a file that the system keeps is left alone silently.
     if (platform::setFileAttributes(path, 0) && platform::deleteFile(path)) {
         removeEntry(index);

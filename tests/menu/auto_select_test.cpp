@@ -207,3 +207,78 @@ TEST_F(AutoSelect, MarkedFileRemovedSinceTheStartEndsTheRunOnTheRestoredScreen) 
 }
 
 } // namespace
+
+namespace {
+
+// Whole runs: C:\GAMES with KESTREL.CFG, DOOM in C:\DOOM, the WAD files in C:\DOOM\WADS.
+void writeGameTree(const DosTree& tree) {
+    tree.write("c/GAMES/KESTREL.CFG",
+               "DOOMDIR C:\\DOOM\nDOOMVERSION 1.666\nWADDIR C:\\DOOM\\WADS\n");
+    tree.write("c/DOOM/DOOM.EXE", "MZ");
+    testsupport::writeWad(tree.path("c/DOOM/WADS/A1.WAD"), "E2M3 THINGS LINEDEFS");
+    testsupport::writeWad(tree.path("c/DOOM/WADS/B2.WAD"), "E1M7 THINGS LINEDEFS");
+    testsupport::writeWad(tree.path("c/DOOM/WADS/C3.WAD"), "E1M2 THINGS LINEDEFS");
+    tree.startIn("c/GAMES");
+}
+
+TEST(AutoSelectRun, TheKeyAndTheButtonWarpToTheFirstMapOfTheMarkedFiles) {
+    struct Case {
+        const char* name;
+        bool mouse;
+        void (*script)(testsupport::ScriptedInput&);
+    };
+    namespace key = testsupport::key;
+    const Case cases[] = {
+        {"keyboard: mark A1 and B2, A, Enter", false,
+         [](testsupport::ScriptedInput& in) {
+             in.press(key::Space).press(key::Down).press(key::Space).type("a").press(key::Enter);
+         }},
+        {"mouse: click A1 and B2, pass over and click the button, click START", true,
+         [](testsupport::ScriptedInput& in) {
+             in.click(0, 12).click(0, 13).moveTo(40, 1).moveTo(3, 9).click(3, 9).click(3, 8);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosTree tree;
+        writeGameTree(tree);
+        MemoryDisplay display;
+        testsupport::ScriptedInput input(c.mouse);
+        c.script(input);
+        const auto result = testsupport::runProgram({}, &display, &input);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        const std::string options = tree.read("c/GAMES/START.OPT");
+        EXPECT_NE(options.find("-WARP\r\n1\r\n7\r\n"), std::string::npos) << options;
+        EXPECT_NE(options.find("A1.WAD"), std::string::npos) << options;
+        EXPECT_NE(options.find("B2.WAD"), std::string::npos) << options;
+        EXPECT_EQ(options.find("C3.WAD"), std::string::npos) << options;
+    }
+}
+
+// Under NOSEARCH the WAD info file lists the files, so one deleted from the disk since it was
+// written is still in the catalogue and can be marked.
+TEST(AutoSelectRun, MarkedFileRemovedFromTheDiskEndsTheRunOnTheRestoredScreen) {
+    namespace key = testsupport::key;
+    DosTree tree;
+    writeGameTree(tree);
+    tree.write("c/GAMES/KESTREL.CFG", tree.read("c/GAMES/KESTREL.CFG") + "NOSEARCH\n");
+    MemoryDisplay firstScreen;
+    testsupport::ScriptedInput first(false);
+    first.press(key::Enter);
+    ASSERT_EQ(testsupport::runProgram({}, &firstScreen, &first).exitCode, 0);
+    ASSERT_TRUE(tree.exists("c/GAMES/WADS.DSC"));
+    std::filesystem::remove(tree.path("c/DOOM/WADS/B2.WAD"));
+    const std::string batchBefore = tree.read("c/GAMES/START.BAT");
+
+    MemoryDisplay display;
+    testsupport::ScriptedInput input(false);
+    input.press(key::Down).press(key::Space).type("A").press(key::Enter);
+    const auto result = testsupport::runProgram({}, &display, &input);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "ERROR - Error opening file B2.WAD\n");
+    EXPECT_EQ(display.restoreCount, 1);
+    EXPECT_FALSE(display.modeSet);
+    EXPECT_EQ(tree.read("c/GAMES/START.BAT"), batchBefore);
+}
+
+} // namespace

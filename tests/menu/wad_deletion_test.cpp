@@ -276,15 +276,19 @@ TEST_F(WadDeletion, FileIsFoundByItsDriveAndDirectory) {
         const char* start;
         int drive;
         const char* directory;
+        const char* dosPath;
         const char* hostFile;
     };
     const Case cases[] = {
-        {"the start directory", "c/GAMES/DOOM", 0, ".", "c/GAMES/DOOM/HERE.WAD"},
-        {"the start directory at the root", "c", 0, ".", "c/HERE.WAD"},
-        {"the start directory on D:", "d/PLAY", 0, ".", "d/PLAY/HERE.WAD"},
-        {"a directory of the start drive", "c/GAMES", 0, "\\WADS", "c/WADS/HERE.WAD"},
-        {"the root of another drive", "c/GAMES", 4, "\\", "d/HERE.WAD"},
-        {"a directory of another drive", "c/GAMES", 4, "\\PWADS\\NEW", "d/PWADS/NEW/HERE.WAD"},
+        {"the start directory", "c/GAMES/DOOM", 0, ".", "C:\\GAMES\\DOOM\\HERE.WAD",
+         "c/GAMES/DOOM/HERE.WAD"},
+        {"the start directory at the root", "c", 0, ".", "C:\\HERE.WAD", "c/HERE.WAD"},
+        {"the start directory on D:", "d/PLAY", 0, ".", "D:\\PLAY\\HERE.WAD", "d/PLAY/HERE.WAD"},
+        {"a directory of the start drive", "c/GAMES", 0, "\\WADS", "C:\\WADS\\HERE.WAD",
+         "c/WADS/HERE.WAD"},
+        {"the root of another drive", "c/GAMES", 4, "\\", "D:\\HERE.WAD", "d/HERE.WAD"},
+        {"a directory of another drive", "c/GAMES", 4, "\\PWADS\\NEW", "D:\\PWADS\\NEW\\HERE.WAD",
+         "d/PWADS/NEW/HERE.WAD"},
     };
     tree.mount('D');
     for (const Case& c : cases) {
@@ -296,6 +300,7 @@ TEST_F(WadDeletion, FileIsFoundByItsDriveAndDirectory) {
         startIn(c.start);
         catalogue::releaseCatalogue();
         addEntry(c.drive, c.directory, "HERE.WAD");
+        EXPECT_EQ(menu::deletionPath(*catalogue::entries[0]), c.dosPath);
         showList(0, 1);
         keys.press(key::of('y'));
         menu::onDelete();
@@ -428,6 +433,96 @@ TEST_F(WadDeletion, SelectedEntryUnderTheKeyboardCursorIsLightGreen) {
     EXPECT_EQ(frame::state.listCursor, 3);
     EXPECT_EQ(display.textAt(menu::slotRow(3), 1, 8), "W003    ");
     EXPECT_EQ(display.colourAt(menu::slotRow(3), 1), menu::ColourLightGreen);
+}
+
+} // namespace
+
+namespace {
+
+// Whole runs: C:\GAMES with KESTREL.CFG, DOOM in C:\DOOM, count WAD files W001.WAD... in
+// C:\DOOM\WADS.
+void writeGameTree(const DosTree& tree, int count) {
+    tree.write("c/GAMES/KESTREL.CFG",
+               "DOOMDIR C:\\DOOM\nDOOMVERSION 1.666\nWADDIR C:\\DOOM\\WADS\n");
+    tree.write("c/DOOM/DOOM.EXE", "MZ");
+    for (int number = 1; number <= count; ++number) {
+        tree.write("c/DOOM/WADS/" + wadName(number), std::string("PWAD\0\0\0\0\x0c\0\0\0", 12));
+    }
+    tree.startIn("c/GAMES");
+}
+
+std::string launchFiles(const DosTree& tree) {
+    return tree.read("c/GAMES/START.BAT") + tree.read("c/GAMES/START.OPT");
+}
+
+TEST(WadDeletionRun, DeletedFileLeavesTheDiskTheListAndTheLaunchFiles) {
+    DosTree tree;
+    writeGameTree(tree, 3);
+    MemoryDisplay display;
+    ScriptedInput input(false);
+    // Mark W001 and W002, delete W002; the cursor then rests on W003, which Space marks.
+    input.press(key::Space).press(key::Down).press(key::Space).press(key::Delete);
+    input.type("Y").press(key::Space).press(key::Enter);
+    const auto result = testsupport::runProgram({}, &display, &input);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_FALSE(tree.exists("c/DOOM/WADS/W002.WAD"));
+    const std::string launch = launchFiles(tree);
+    EXPECT_NE(launch.find("W001.WAD"), std::string::npos) << launch;
+    EXPECT_EQ(launch.find("W002.WAD"), std::string::npos) << launch;
+    EXPECT_NE(launch.find("W003.WAD"), std::string::npos) << launch;
+    EXPECT_EQ(display.textAt(14, 1, 8), "W003    ");
+    EXPECT_EQ(display.textAt(15, 1, 25), std::string(25, ' '));
+}
+
+TEST(WadDeletionRun, KeyboardKeepsDeletingAfterTheLastPageWasEmptied) {
+    DosTree tree;
+    writeGameTree(tree, 55);
+    MemoryDisplay display;
+    ScriptedInput input(false);
+    // Page 1 holds W055 alone; after it is deleted Delete finds nothing there, and PgUp brings
+    // back page 0 with the cursor on slot 1.
+    input.press(key::PgDn).press(key::Delete).type("y").press(key::Delete);
+    input.press(key::PgUp).press(key::Delete).type("y").press(key::Enter);
+    const auto result = testsupport::runProgram({}, &display, &input);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_FALSE(tree.exists("c/DOOM/WADS/W055.WAD"));
+    EXPECT_FALSE(tree.exists("c/DOOM/WADS/W001.WAD"));
+    EXPECT_TRUE(tree.exists("c/DOOM/WADS/W002.WAD"));
+    EXPECT_EQ(display.textAt(13, 1, 8), "W002    ");
+    EXPECT_EQ(display.textAt(30, 55, 25), std::string(25, ' '));
+}
+
+TEST(WadDeletionRun, WithAMouseDeleteTakesTheNameUnderThePointer) {
+    struct Case {
+        const char* name;
+        int column; // the pointer's cell, from 0, on the row of W002
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"on the name", 3, true},
+        {"on the summary text", 12, false},
+        {"between the columns", 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosTree tree;
+        writeGameTree(tree, 3);
+        MemoryDisplay display;
+        ScriptedInput input(true);
+        // The second reading lets one pass of the loop handle the pointer before the key. Y is
+        // no key of the menu: when no dialog takes it, it does nothing. Esc ends the run without
+        // a repaint, so the screen shows what the deletion left.
+        input.moveTo(c.column, 13).moveTo(c.column, 13).press(key::Delete).type("y");
+        input.press(key::Esc);
+        const auto result = testsupport::runProgram({}, &display, &input);
+        ASSERT_EQ(result.error, "Program aborted - Thank you for using DOOM Kestrel\n");
+        EXPECT_EQ(tree.exists("c/DOOM/WADS/W002.WAD"), !c.deletes);
+        if (c.deletes) {
+            // The event loop looks at the pointer again: W003 now lies under it.
+            EXPECT_EQ(display.textAt(14, 1, 8), "W003    ");
+            EXPECT_EQ(display.colourAt(14, 1), menu::ColourLightRed);
+        }
+    }
 }
 
 } // namespace
