@@ -1,0 +1,186 @@
+// Putting the terminal back on every way out: the saved terminal modes, the signals that end
+// the program, and the emergency restore that runs inside a signal handler.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+#include <curses.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/host/terminal_host.h"
+
+namespace platform::host {
+namespace {
+
+struct SavedModes {
+    int descriptor = -1;
+    bool saved = false;
+    termios modes{};
+};
+
+// Standard input and output, saved separately in case they are different terminals.
+SavedModes savedModes[2] = {{STDIN_FILENO}, {STDOUT_FILENO}};
+
+// The bytes that undo the terminal mode, written by the emergency restore. Recorded while the
+// terminal mode is entered, because a signal handler can neither allocate nor ask terminfo.
+char emergencyBytes[512];
+std::size_t emergencyLength = 0;
+
+// Set while the terminal is in the program's mode: whoever clears it restores the terminal.
+std::atomic<bool> restorePending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Signals that end the program: the terminal is restored, then the signal ends the process
+// with its default action, so the shell sees how it ended.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::size_t SignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+
+struct InstalledHandler {
+    bool installed = false;
+    struct sigaction previous {};
+};
+InstalledHandler handlers[SignalCount];
+
+int appendEmergencyByte(int byte) {
+    if (emergencyLength < sizeof emergencyBytes) {
+        emergencyBytes[emergencyLength++] = static_cast<char>(byte);
+    }
+    return byte;
+}
+
+void appendCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) {
+        tputs(value, 1, appendEmergencyByte);
+    }
+}
+
+void appendText(const char* text) {
+    while (*text != '\0') {
+        appendEmergencyByte(*text++);
+    }
+}
+
+void writeAll(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void emergencyRestore() {
+    if (!restorePending.exchange(false)) {
+        return;
+    }
+    writeAll(emergencyBytes, emergencyLength);
+    for (const SavedModes& saved : savedModes) {
+        if (saved.saved) {
+            tcsetattr(saved.descriptor, TCSANOW, &saved.modes);
+        }
+    }
+}
+
+std::size_t indexOfSignal(int signal) {
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        if (EndingSignals[i] == signal) {
+            return i;
+        }
+    }
+    return SignalCount;
+}
+
+void onEndingSignal(int signal) {
+    const int savedErrno = errno;
+    emergencyRestore();
+    const std::size_t index = indexOfSignal(signal);
+    if (index < SignalCount) {
+        sigaction(signal, &handlers[index].previous, nullptr);
+        handlers[index].installed = false;
+    }
+    // Delivered once this handler returns, with the action that was there before.
+    raise(signal);
+    errno = savedErrno;
+}
+
+} // namespace
+
+void saveTerminalModes() {
+    for (SavedModes& saved : savedModes) {
+        saved.saved = tcgetattr(saved.descriptor, &saved.modes) == 0;
+    }
+}
+
+void restoreTerminalModes() {
+    for (const SavedModes& saved : savedModes) {
+        if (saved.saved) {
+            tcsetattr(saved.descriptor, TCSADRAIN, &saved.modes);
+        }
+    }
+}
+
+void recordEmergencyRestore() {
+    emergencyLength = 0;
+    // CAN ends an escape sequence that the program was interrupted in the middle of.
+    appendEmergencyByte('\030');
+    appendCapability("sgr0");
+    if (session.mouseEnabled) {
+        appendText("\033[?1003l\033[?1006l\033[?1002l\033[?1000l");
+    }
+    appendCapability("rmkx");
+    appendCapability("cnorm");
+    appendCapability("rmcup");
+    restorePending.store(true);
+}
+
+void installSignalHandlers() {
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        struct sigaction action {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        for (const int other : EndingSignals) {
+            sigaddset(&action.sa_mask, other);
+        }
+        InstalledHandler& handler = handlers[i];
+        if (sigaction(EndingSignals[i], nullptr, &handler.previous) != 0 ||
+            ((handler.previous.sa_flags & SA_SIGINFO) == 0 &&
+             handler.previous.sa_handler == SIG_IGN)) {
+            // A signal the program was started with ignored stays ignored.
+            handler.installed = false;
+            continue;
+        }
+        handler.installed = sigaction(EndingSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void holdEndingSignals(bool hold) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        sigaddset(&held, signal);
+    }
+    sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
+}
+
+void removeSignalHandlers() {
+    restorePending.store(false);
+    for (std::size_t i = 0; i < SignalCount; ++i) {
+        if (handlers[i].installed) {
+            sigaction(EndingSignals[i], &handlers[i].previous, nullptr);
+            handlers[i].installed = false;
+        }
+    }
+}
+
+} // namespace platform::host

@@ -1,0 +1,208 @@
+// The terminal session with ncurses: entering and leaving the terminal mode, the colours, the
+// mouse reports, and drawing the layer's copy of the 80x30 cells.
+#include <clocale>
+#include <cstring>
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include "platform/host/terminal.h"
+#include "platform/host/terminal_host.h"
+
+namespace platform::host {
+
+ScreenCopy screenCopy;
+PointerState pointer;
+TerminalSession session;
+std::deque<std::uint16_t> pendingKeys;
+
+namespace {
+
+SCREEN* screen = nullptr;
+
+// Any-motion tracking, so the pointer's cell is known without a button held.
+constexpr const char* AnyMotionOn = "\033[?1003h";
+constexpr const char* AnyMotionOff = "\033[?1003l";
+// Report encodings that ncurses does not decode under an X10-form kmous; an earlier program may
+// have left one of them on in the terminal.
+constexpr const char* ExtendedEncodingsOff = "\033[?1006l\033[?1015l\033[?1005l";
+constexpr const char* SgrKmous = "\033[<";
+
+bool standardStreamsAreTerminals() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+
+bool terminalIsLargeEnough() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
+        return false;
+    }
+    return size.ws_col >= ScreenColumns && size.ws_row >= ScreenRows;
+}
+
+// Wide characters reach the terminal only under a UTF-8 character type; the terminal is
+// taken to be UTF-8 when the environment names no such locale.
+void chooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+const char* capability(const char* name) {
+    char* value = tigetstr(name);
+    return (value == nullptr || value == reinterpret_cast<char*>(-1)) ? nullptr : value;
+}
+
+bool kmousIsSgr() {
+    const char* kmous = capability("kmous");
+    return kmous != nullptr && std::strcmp(kmous, SgrKmous) == 0;
+}
+
+void setUpColours() {
+    if (!has_colors() || start_color() == ERR) {
+        return;
+    }
+    session.brightByBold = COLORS < 16;
+    for (int index = 0; index < 16; ++index) {
+        int colour = terminalColourOf(index);
+        if (session.brightByBold) {
+            colour &= 7;
+        }
+        init_pair(static_cast<short>(index + 1), static_cast<short>(colour), COLOR_BLACK);
+    }
+    session.pairsReady = true;
+}
+
+// ncurses requests the report encoding that the description's kmous names (SGR for
+// "\E[<", X10 otherwise); the layer adds any-motion tracking and, under X10, switches off the
+// encodings that would reach the program as keys.
+void enableMouse() {
+    const char* kmous = capability("kmous");
+    mouseinterval(0);
+    const mmask_t granted = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    session.mouseEnabled = kmous != nullptr && *kmous != '\0' && granted != 0 && has_mouse();
+    if (!session.mouseEnabled) {
+        return;
+    }
+    if (!kmousIsSgr()) {
+        putp(ExtendedEncodingsOff);
+    }
+    putp(AnyMotionOn);
+}
+
+void setUpScreenModes() {
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    set_escdelay(25);
+}
+
+void endSession() {
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+}
+
+} // namespace
+
+bool terminalHasMouse() {
+    if (session.active) {
+        return session.mouseEnabled;
+    }
+    if (!standardStreamsAreTerminals()) {
+        return false;
+    }
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        return false;
+    }
+    const char* kmous = capability("kmous");
+    const bool present = kmous != nullptr && *kmous != '\0';
+    del_curterm(cur_term);
+    return present;
+}
+
+bool enterTerminal() {
+    if (session.active) {
+        return true;
+    }
+    if (!standardStreamsAreTerminals() || !terminalIsLargeEnough()) {
+        return false;
+    }
+    saveTerminalModes();
+    chooseUtf8Locale();
+    // Before ncurses starts, so that it leaves these signals to the layer.
+    installSignalHandlers();
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        removeSignalHandlers();
+        return false;
+    }
+    set_term(screen);
+    if (LINES < ScreenRows || COLS < ScreenColumns) {
+        endSession();
+        restoreTerminalModes();
+        removeSignalHandlers();
+        return false;
+    }
+    setUpScreenModes();
+    setUpColours();
+    enableMouse();
+    session.active = true;
+    recordEmergencyRestore();
+    return true;
+}
+
+void leaveTerminal() {
+    if (!session.active) {
+        return;
+    }
+    holdEndingSignals(true);
+    session.active = false;
+    if (session.mouseEnabled) {
+        putp(AnyMotionOff);
+    }
+    endSession();
+    restoreTerminalModes();
+    // A signal that came meanwhile is delivered after this, with its own default action.
+    removeSignalHandlers();
+    holdEndingSignals(false);
+}
+
+void drawCell(int row, int column) {
+    if (!session.active) {
+        return;
+    }
+    const ScreenCell& cell = screenCopy.cells[static_cast<std::size_t>(row - 1)]
+                                             [static_cast<std::size_t>(column - 1)];
+    const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.character)), L'\0'};
+    const attr_t attributes = (session.brightByBold && cell.colour >= 8) ? A_BOLD : A_NORMAL;
+    const short pair = session.pairsReady ? static_cast<short>(cell.colour + 1) : 0;
+    cchar_t drawn{};
+    setcchar(&drawn, glyph, attributes, pair, nullptr);
+    // The bottom right cell of an 80x30 terminal is written, though ncurses answers ERR for it.
+    mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+}
+
+void redrawScreen() {
+    if (!session.active) {
+        return;
+    }
+    werase(stdscr);
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            drawCell(row, column);
+        }
+    }
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+}
+
+} // namespace platform::host

@@ -1,0 +1,146 @@
+// The tables of the terminal devices: the CP437 glyphs as Unicode, the VGA palette order in
+// terminal colours, and the US keyboard's scan codes of characters and function keys.
+#include <array>
+#include <cstdint>
+
+#include <curses.h>
+
+#include "platform/host/terminal.h"
+
+namespace platform::host {
+namespace {
+
+// CP437 as the VGA character generator draws it: 0x00 is blank, 0x01-0x1F and 0x7F are the
+// graphic symbols, not control characters.
+constexpr std::array<char32_t, 256> Cp437Unicode = {
+    // 0x00
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
+    // 0x10
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
+    // 0x20
+    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.', U'/',
+    // 0x30
+    U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=', U'>', U'?',
+    // 0x40
+    U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L', U'M', U'N', U'O',
+    // 0x50
+    U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[', U'\\', U']', U'^', U'_',
+    // 0x60
+    U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j', U'k', U'l', U'm', U'n', U'o',
+    // 0x70
+    U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y', U'z', U'{', U'|', U'}', U'~', U'⌂',
+    // 0x80
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
+    // 0x90
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
+    // 0xA0
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
+    // 0xB0
+    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
+    // 0xC0
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
+    // 0xD0
+    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
+    // 0xE0
+    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
+    // 0xF0
+    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
+};
+
+// VGA palette index -> terminal colour. The VGA order puts blue at 1 and red at 4, the
+// terminal's (ANSI) order the other way round; the bright forms follow the same swap.
+constexpr std::array<int, 16> TerminalColours = {
+    0,  // black
+    4,  // blue
+    2,  // green
+    6,  // cyan
+    1,  // red
+    5,  // magenta
+    3,  // brown (the terminal's dark yellow)
+    7,  // light grey
+    8,  // dark grey
+    12, // light blue
+    10, // light green
+    14, // light cyan
+    9,  // light red
+    13, // light magenta
+    11, // yellow
+    15, // white
+};
+
+// Scan codes of the US keyboard for every ASCII character, shifted or not. Control characters
+// carry the scan code of the key that Ctrl is held with.
+constexpr std::array<std::uint8_t, 128> AsciiScanCodes = {
+    // NUL (Ctrl+2), Ctrl+A .. Ctrl+O; 0x08 Backspace, 0x09 Tab, 0x0D Enter
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x0E, 0x0F, 0x1C, 0x25, 0x26, 0x1C, 0x31, 0x18,
+    // Ctrl+P .. Ctrl+Z, Esc, Ctrl+\, Ctrl+], Ctrl+^, Ctrl+_
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x01, 0x2B, 0x1B, 0x07, 0x0C,
+    // space ! " # $ % & ' ( ) * + , - . /
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,
+    // 0 1 2 3 4 5 6 7 8 9 : ; < = > ?
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,
+    // @ A B C D E F G H I J K L M N O
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    // P Q R S T U V W X Y Z [ \ ] ^ _
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,
+    // ` a b c d e f g h i j k l m n o
+    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    // p q r s t u v w x y z { | } ~ DEL (the Backspace key of most terminals)
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29, 0x0E,
+};
+
+struct CursesKey {
+    int code;
+    std::uint16_t biosKey;
+};
+
+// Function keys as ncurses decodes them, the keypad's own codes included.
+constexpr CursesKey CursesKeys[] = {
+    {KEY_UP, 0x4800},        {KEY_DOWN, 0x5000},      {KEY_LEFT, 0x4B00},
+    {KEY_RIGHT, 0x4D00},     {KEY_PPAGE, 0x4900},     {KEY_NPAGE, 0x5100},
+    {KEY_HOME, 0x4700},      {KEY_END, 0x4F00},       {KEY_IC, 0x5200},
+    {KEY_DC, 0x5300},        {KEY_BACKSPACE, 0x0E08}, {KEY_ENTER, 0x1C0D},
+    {KEY_BTAB, 0x0F00},      {KEY_A1, 0x4700},        {KEY_A3, 0x4900},
+    {KEY_B2, 0x4C00},        {KEY_C1, 0x4F00},        {KEY_C3, 0x5100},
+    {KEY_F(1), 0x3B00},      {KEY_F(2), 0x3C00},      {KEY_F(3), 0x3D00},
+    {KEY_F(4), 0x3E00},      {KEY_F(5), 0x3F00},      {KEY_F(6), 0x4000},
+    {KEY_F(7), 0x4100},      {KEY_F(8), 0x4200},      {KEY_F(9), 0x4300},
+    {KEY_F(10), 0x4400},     {KEY_F(11), 0x8500},     {KEY_F(12), 0x8600},
+};
+
+} // namespace
+
+char32_t unicodeOfCp437(unsigned char cp437) { return Cp437Unicode[cp437]; }
+
+int cp437OfUnicode(char32_t character) {
+    for (int byte = 0x20; byte < 256; ++byte) {
+        if (Cp437Unicode[static_cast<std::size_t>(byte)] == character) {
+            return byte;
+        }
+    }
+    return -1;
+}
+
+int terminalColourOf(int paletteIndex) {
+    return TerminalColours[static_cast<std::size_t>(paletteIndex & 0x0F)];
+}
+
+std::uint16_t biosKeyOfCharacter(char32_t character) {
+    if (character < 0x80) {
+        const auto byte = static_cast<std::uint8_t>(character == 0x7F ? 0x08 : character);
+        return static_cast<std::uint16_t>(AsciiScanCodes[character] << 8 | byte);
+    }
+    const int cp437 = cp437OfUnicode(character);
+    return cp437 < 0 ? 0 : static_cast<std::uint16_t>(cp437);
+}
+
+std::uint16_t biosKeyOfCursesKey(int cursesKey) {
+    for (const CursesKey& key : CursesKeys) {
+        if (key.code == cursesKey) {
+            return key.biosKey;
+        }
+    }
+    return 0;
+}
+
+} // namespace platform::host
