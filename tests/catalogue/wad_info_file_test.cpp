@@ -1,0 +1,187 @@
+// The WAD info file: the lines the writer makes, what the reader takes from them, and the
+// reader's answers to damaged or foreign lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/wad_info_file.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+using namespace catalogue;
+using cattest::CatalogueTest;
+using testsupport::exitCodeOf;
+
+// Every entry as "drive directory fileName|displayName|infoText|" lines.
+std::string entriesWithTexts() {
+    std::string text;
+    for (int i = 0; i < entryCount; ++i) {
+        const WadEntry& e = cattest::entry(i);
+        text += std::to_string(e.drive) + " " + e.directory + " " + e.fileName + "|" +
+                e.displayName + "|" + e.infoText + "|" + (e.selected ? "selected" : "") + "|\n";
+    }
+    return text;
+}
+
+// A text padded with blanks to the 16 characters of an infoText.
+std::string text(const std::string& start) { return start + std::string(16 - start.size(), ' '); }
+
+class WadInfoFile : public CatalogueTest {
+  protected:
+    void SetUp() override {
+        startIn("c/GAMES");
+        frame::state.wadInfoFileName = "WADS.DSC";
+    }
+    int read() { return exitCodeOf([] { readWadInfoFile(); }); }
+    int write() { return exitCodeOf([] { writeWadInfoFile(frame::state.wadInfoFileName); }); }
+    void infoFile(const std::string& bytes) { tree.write("c/GAMES/WADS.DSC", bytes); }
+    std::string infoFile() const { return tree.read("c/GAMES/WADS.DSC"); }
+};
+
+TEST_F(WadInfoFile, WrittenLinesReadBackAsABlankAndFifteenCharacters) {
+    WadEntry& a = addEntry(0, ".", "A.WAD");
+    a.mapMask = 0x7; // E1M1-3: 10 characters
+    WadEntry& b = addEntry(3, "\\WADS\\NEW", "BB.WAD");
+    b.mapMask = 0xDB;                        // E1M1-2,4-5,7-8: 14 characters
+    b.contentKinds = KindSounds | KindMusic; // ... and two letters make 16
+    WadEntry& c = addEntry(0, "\\WADS", "CCCCCCCC.WAD");
+    c.contentKinds = KindMusic;
+    WadEntry& d = addEntry(0, "\\WADS", "D.WAD");
+    d.mapMask = 0x155 | (0x155 << 9); // E1M1,3,5,7,9E2M1,3,5,7,9: longer than 16
+    d.contentKinds = KindGraphics;
+
+    ASSERT_EQ(write(), -1) << run.error;
+    EXPECT_EQ(infoFile(), "0 . A.WAD E1M1-3          \r\n"
+                          "3 \\WADS\\NEW BB.WAD E1M1-2,4-5,7-8sm\r\n"
+                          "0 \\WADS CCCCCCCC.WAD music           \r\n"
+                          "0 \\WADS D.WAD E1M1,3,5,7,9E2M1,3,5,7,9g\r\n");
+
+    for (int i = 0; i < entryCount; ++i) {
+        cattest::entry(i).infoText = "stale";
+    }
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(entriesWithTexts(), "0 . A.WAD|A       | E1M1-3         ||\n"
+                                  "3 \\WADS\\NEW BB.WAD|BB      | E1M1-2,4-5,7-8s||\n"
+                                  "0 \\WADS CCCCCCCC.WAD|CCCCCCCC| music          ||\n"
+                                  "0 \\WADS D.WAD|D       | E1M1,3,5,7,9E2M||\n");
+}
+
+TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string texts; // infoText of A.WAD (drive 0), B.WAD (drive 3), C.WAD (drive 0)
+    };
+    const std::string blank = text("");
+    const Case cases[] = {
+        {"letter case of the names is ignored", "0 \\wads a.Wad  E1M1           x\r\n",
+         text("  E1M1") + "|" + blank + "|" + blank},
+        {"a short text keeps its newline and is filled with blanks", "0 \\WADS A.WAD E1\r\n",
+         text(" E1\n") + "|" + blank + "|" + blank},
+        {"a last line without a line end", "0 \\WADS A.WAD -         sm",
+         text(" -         sm") + "|" + blank + "|" + blank},
+        {"the later of two lines wins",
+         "0 \\WADS A.WAD first           \r\n0 \\WADS A.WAD second          \r\n",
+         text(" second") + "|" + blank + "|" + blank},
+        {"drive 3 is not drive 0",
+         "3 \\WADS A.WAD three\r\n0 \\WADS B.WAD zero\r\n3 \\WADS B.WAD three\r\n",
+         blank + "|" + text(" three\n") + "|" + blank},
+        {"unknown files are ignored", "0 \\WADS GONE.WAD x\r\n0 . C.WAD x\r\n",
+         blank + "|" + blank + "|" + blank},
+        {"blanks and empty lines between lines",
+         "\r\n   0   \\WADS   C.WAD  c\r\n\r\n\t0 \\WADS A.WAD a\n",
+         text(" a\n") + "|" + blank + "|" + text("  c\n")},
+        {"a drive word with letters after its number", "3x \\WADS B.WAD b\r\n",
+         blank + "|" + text(" b\n") + "|" + blank},
+        {"Ctrl-Z ends the file", "0 \\WADS A.WAD a\r\n\x1A" "0 \\WADS C.WAD c\r\n",
+         text(" a\n") + "|" + blank + "|" + blank},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        releaseCatalogue();
+        addEntry(0, "\\WADS", "A.WAD");
+        addEntry(3, "\\WADS", "B.WAD");
+        addEntry(0, "\\WADS", "C.WAD");
+        infoFile(c.file);
+        ASSERT_EQ(read(), -1) << run.error;
+        EXPECT_EQ(cattest::entry(0).infoText + "|" + cattest::entry(1).infoText + "|" +
+                      cattest::entry(2).infoText,
+                  c.texts);
+    }
+}
+
+TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
+    const std::string huge(100000, 'X');
+    infoFile("0 \\WADS Z.WAD E1M1           \r\n"
+             "4 . a.wad music           \r\n"
+             "27 \\WADS DRIVE27.WAD x\r\n"
+             "259 \\WADS DRIVE259.WAD x\r\n"
+             "-1 \\WADS NEGATIVE.WAD x\r\n"
+             "0 \\" + std::string(128, 'D') + " LONGEST.WAD x\r\n"
+             "0 \\" + std::string(129, 'D') + " TOOLONG.WAD x\r\n"
+             "0 \\WADS ABCDEFGH.WAD ok\r\n"
+             "0 \\WADS ABCDEFGHI.WAD x\r\n"
+             "0 \\WADS .WAD x\r\n"
+             "0 \\WADS A.WA x\r\n"
+             "0 " + huge + " " + huge + " " + huge + "\r\n"
+             "26 \\WADS LAST.WAD");
+    frame::state.noSearch = 1;
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(entriesWithTexts(),
+              "0 \\WADS Z.WAD|Z       |" + text(" E1M1") + "||\n"
+              "4 . a.wad|a       |" + text(" music") + "||\n"
+              "0 \\" + std::string(128, 'D') + " LONGEST.WAD|LONGEST |" + text(" x\n") + "||\n"
+              "0 \\WADS ABCDEFGH.WAD|ABCDEFGH|" + text(" ok\n") + "||\n"
+              "26 \\WADS LAST.WAD|LAST    |" + text("") + "||\n");
+}
+
+TEST_F(WadInfoFile, NosearchTakesAThousandLinesAndIgnoresTheRest) {
+    std::string lines;
+    for (int i = 0; i < 1005; ++i) {
+        lines += "0 . F" + std::to_string(i) + ".WAD x\r\n";
+    }
+    infoFile(lines);
+    frame::state.noSearch = 1;
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(entryCount, 1000);
+    EXPECT_EQ(cattest::entry(999).fileName, "F999.WAD");
+}
+
+TEST_F(WadInfoFile, AnEmptyCatalogueDeletesTheFileAndEndsTheRun) {
+    for (const std::uint8_t noSearch : {1, 0}) {
+        SCOPED_TRACE(noSearch);
+        infoFile(noSearch ? "" : "0 . GONE.WAD x\r\n");
+        frame::state.noSearch = noSearch;
+        run.error.clear();
+        EXPECT_EQ(read(), 1);
+        EXPECT_EQ(run.error, "No WAD files found!\n");
+        EXPECT_FALSE(tree.exists("c/GAMES/WADS.DSC"));
+    }
+}
+
+TEST_F(WadInfoFile, FilesThatCannotBeReadOrWrittenEndTheRun) {
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(run.error, "ERROR - Drive read error\n");
+
+    struct Case {
+        const char* what;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"no such directory", "NOWHERE\\WADS.DSC"},
+        {"a directory stands in the way", "INFODIR"},
+    };
+    tree.makeDirectory("c/GAMES/INFODIR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addEntry(0, ".", "A.WAD");
+        frame::state.wadInfoFileName = c.fileName;
+        run.error.clear();
+        EXPECT_EQ(write(), 1);
+        EXPECT_EQ(run.error, "ERROR - Cannot write WAD info file\n");
+        EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
+    }
+}
+
+} // namespace
