@@ -86,7 +86,9 @@ class MenuTest : public ::testing::Test {
         return continueMenu();
     }
 
-    // The menu on the script, on the screen as it is.
+    // The menu on the script, on the screen as it is. A script that has run out once ends the
+    // next run as soon as it is empty again, before the pass that would handle its last mouse
+    // reading: a test that continues ends its script with a key or a repeated reading.
     static MenuEnd continueMenu() {
         MenuEnd end;
         try {
