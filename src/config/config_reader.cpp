@@ -34,9 +34,13 @@ struct PathArgument {
     std::string path;
 };
 
-bool isWhitespace(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool isWhitespace(int c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string upperCase(std::string text) {
     for (char& c : text) {
@@ -57,7 +61,9 @@ bool sameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
-void nextToken(Reader& reader) { readConfigToken(reader.file, reader.token); }
+void nextToken(Reader& reader) {
+    readConfigToken(reader.file, reader.token);
+}
 
 [[noreturn]] void failWithToken(const char* format, const std::string& token) {
     frame::fatalError(1, format, token.c_str());
@@ -388,8 +394,7 @@ constexpr std::array<VersionRule, 6> VersionRules = {{
     {[](const frame::LaunchSettings& s) { return s.skill == 5; }, frame::msg::Skill5NeedsVersion},
     {[](const frame::LaunchSettings& s) { return s.comPort != 1; },
      frame::msg::ComPortNeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.playType == 3; },
-     frame::msg::NullNeedsVersion},
+    {[](const frame::LaunchSettings& s) { return s.playType == 3; }, frame::msg::NullNeedsVersion},
     {[](const frame::LaunchSettings& s) { return s.playType == 2 && s.doomVersion == 0; },
      frame::msg::IpxNeedsVersion},
     {[](const frame::LaunchSettings& s) { return s.nodes != 2 && s.doomVersion == 0; },

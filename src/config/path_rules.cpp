@@ -18,7 +18,9 @@ constexpr std::size_t MaxExtensionLength = 3;
 // and bytes 128-255 among them.
 constexpr std::string_view RejectedCharacters = "'(),/;=[]";
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // A component is invalid when it holds a rejected character, or a second dot and is not "..".
 bool componentIsValid(std::string_view component) {
@@ -74,9 +76,8 @@ std::string normalisePath(std::string_view text) {
     std::size_t position = 0;
     for (;;) {
         const std::size_t end = text.find_first_of("\\:", position);
-        const std::string_view component =
-            text.substr(position, end == std::string_view::npos ? text.size() - position
-                                                                : end - position);
+        const std::string_view component = text.substr(
+            position, end == std::string_view::npos ? text.size() - position : end - position);
         if (end != std::string_view::npos && text[end] == ':') {
             if (colonSeen) {
                 invalidName(text);

@@ -32,8 +32,8 @@ std::string autoIncludes() {
     std::string text;
     for (int i = 0; i < catalogue::autoIncludeCount; ++i) {
         const auto& record = *catalogue::autoIncludes[static_cast<std::size_t>(i)];
-        text += (i > 0 ? "; " : "") + std::to_string(record.drive) + " " + record.directory +
-                "|" + record.fileName;
+        text += (i > 0 ? "; " : "") + std::to_string(record.drive) + " " + record.directory + "|" +
+                record.fileName;
     }
     return text;
 }
@@ -48,8 +48,8 @@ std::string settings() {
             switches += std::string(switches.empty() ? "" : ",") + row.switchText;
         }
     }
-    return "skill " + std::to_string(s.skill) + " play " + std::to_string(s.playType) +
-           " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
+    return "skill " + std::to_string(s.skill) + " play " + std::to_string(s.playType) + " nodes " +
+           std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
            std::to_string(s.deathmatch) + " version " + std::to_string(s.doomVersion) +
            " nosearch " + std::to_string(r.noSearch) + " sort " + std::to_string(r.sortFiles) +
            "/" + std::to_string(r.sortByName) + " info " + r.wadInfoFileName + " doom " +
@@ -135,13 +135,12 @@ TEST(ConfigReader, FilesGiveTheirRecordsAndSettings) {
         {"lower case, C: the start drive", "waddir c:\\doom\\wads /s", "0 \\DOOM\\WADS /S"},
         {"lower case, D: the start drive", "waddir c:\\doom\\wads /s", "3 \\DOOM\\WADS /S", "",
          Defaults, "d/GAMES"},
-        {"WADDIR inside the list is a path", "WADDIR A B WADDIR C",
-         "0 A; 0 B; 0 WADDIR; 0 C"},
-        {"a second list after another keyword", "WADDIR A SETSKILL 2 WADDIR B /S",
-         "0 A; 0 B /S", "", "skill 2" + Defaults.substr(7)},
-        {"switch of an earlier list, twice", "WADDIR A NOSEARCH WADDIR -S /s",
-         "0 A /S", "", "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 0/1 info "
-                       "WADS.DSC doom 0 . switches "},
+        {"WADDIR inside the list is a path", "WADDIR A B WADDIR C", "0 A; 0 B; 0 WADDIR; 0 C"},
+        {"a second list after another keyword", "WADDIR A SETSKILL 2 WADDIR B /S", "0 A; 0 B /S",
+         "", "skill 2" + Defaults.substr(7)},
+        {"switch of an earlier list, twice", "WADDIR A NOSEARCH WADDIR -S /s", "0 A /S", "",
+         "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 0/1 info "
+         "WADS.DSC doom 0 . switches "},
         {"relative, root and cut paths", "WADDIR wads\\ D:\\ ..\\longdirectory\\x",
          "0 WADS; 4 \\; 0 ..\\LONGDIRE\\X"},
         {"WADDIR list may be empty", "WADDIR NOSEARCH", "0 .", "",
@@ -150,8 +149,8 @@ TEST(ConfigReader, FilesGiveTheirRecordsAndSettings) {
         {"AUTOINCLUDE forms",
          "AUTOINCLUDE mymap.wad \\ROOT.WAD d:\\x\\y.wad AUTOINCLUDE ..\\up.wad", "0 .",
          "0 .|MYMAP.WAD; 0 \\|ROOT.WAD; 4 \\X|Y.WAD; 0 .|AUTOINCL; 0 ..|UP.WAD"},
-        {"DOOMDIR on D: is the default WAD directory", "DOOMDIR d:\\games\\doom",
-         "4 \\GAMES\\DOOM", "",
+        {"DOOMDIR on D: is the default WAD directory", "DOOMDIR d:\\games\\doom", "4 \\GAMES\\DOOM",
+         "",
          "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 0 sort 0/1 info WADS.DSC doom 4 "
          "\\GAMES\\DOOM switches "},
         {"DOOMDIR without a drive as written", "DOOMDIR games\\doom", "0 games\\doom", "",
@@ -161,8 +160,9 @@ TEST(ConfigReader, FilesGiveTheirRecordsAndSettings) {
          "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 0/1 info WADS.DSC doom 0 . "
          "switches -NOMUSIC,-NOSOUND"},
         {"comments where a token begins", "NOSEARCH #comment WADDIR X\n#\nSORTFILES info", "0 .",
-         "", "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 1/0 info WADS.DSC doom "
-             "0 . switches "},
+         "",
+         "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 1/0 info WADS.DSC doom "
+         "0 . switches "},
         {"fixed arguments whatever they are", "WADINFOFILE NOSEARCH", "0 .", "",
          "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 0 sort 0/1 info NOSEARCH doom 0 . "
          "switches "},
