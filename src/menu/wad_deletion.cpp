@@ -92,7 +92,6 @@ int entryAtCursor() {
     return index < catalogue::entryCount ? index : -1;
 }
 
-
 // Removes entries[index] and closes up the array behind it.
 void removeEntry(int index) {
     auto& entries = catalogue::entries;
@@ -112,8 +111,7 @@ void placeKeyboardCursor() {
     }
     if (entryAtCursor() < 0) {
         const int onPage = catalogue::entryCount - listPage * SlotsPerPage;
-        frame::state.listCursor =
-            static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
+        frame::state.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
     }
     highlightedField = FieldFileList;
     const int index = entryAtCursor();

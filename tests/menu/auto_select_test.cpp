@@ -23,9 +23,9 @@ using testsupport::MemoryDisplay;
 
 // One catalogue entry and, unless description is empty, its WAD file on the disk.
 struct WadFile {
-    char driveLetter;        // drive of the file on the disk
-    int entryDrive;          // the entry's drive: 0 = the start drive
-    std::string directory;   // the entry's directory: "\WADS", or "." for the start directory
+    char driveLetter;      // drive of the file on the disk
+    int entryDrive;        // the entry's drive: 0 = the start drive
+    std::string directory; // the entry's directory: "\WADS", or "." for the start directory
     std::string fileName;
     std::string description; // mkwad lumps; empty: no file on the disk
     bool selected;
@@ -86,18 +86,23 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
          {{'C', 0, "\\WADS", "LATE.WAD", "E2M3 THINGS LINEDEFS", true},
           {'D', 4, "\\MORE", "EARLY.WAD", "E1M7 THINGS SECTORS", true},
           {'C', 0, "\\WADS", "FIRST.WAD", "E1M1 THINGS", false}},
-         1, 7},
+         1,
+         7},
         {"E1M9 alone", {{'C', 0, "\\WADS", "NINE.WAD", "E1M9 THINGS", true}}, 1, 9},
         {"E3M9 alone", {{'C', 0, ".", "LAST.WAD", "E3M9 THINGS", true}}, 3, 9},
         {"several maps in one file",
-         {{'D', 4, "\\", "MULTI.WAD", "E3M1 THINGS E2M8 THINGS E2M9 THINGS", true}}, 2, 8},
+         {{'D', 4, "\\", "MULTI.WAD", "E3M1 THINGS E2M8 THINGS E2M9 THINGS", true}},
+         2,
+         8},
         {"sounds, music and graphics only",
-         {{'C', 0, "\\WADS", "NOISE.WAD", "DSPISTOL:4 D_E1M1:4 TITLEPIC:8 PLAYPAL:8", true}}, 1,
+         {{'C', 0, "\\WADS", "NOISE.WAD", "DSPISTOL:4 D_E1M1:4 TITLEPIC:8 PLAYPAL:8", true}},
+         1,
          1},
         {"no file marked; an unmarked file missing from the disk is not opened",
          {{'C', 0, "\\WADS", "GONE.WAD", "", false},
           {'C', 0, "\\WADS", "E2.WAD", "E2M2 THINGS", false}},
-         1, 1},
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -192,9 +192,9 @@ TEST_F(WadDeletion, OnlyYConfirms) {
         bool confirms;
     };
     const Case cases[] = {
-        {"Y", key::of('Y'), true},   {"y", key::of('y'), true},   {"N", key::of('N'), false},
-        {"n", key::of('n'), false},  {"Esc", key::Esc, false},    {"Enter", key::Enter, false},
-        {"Space", key::Space, false}, {"Ctrl+Y", CtrlY, false},   {"Delete", key::Delete, false},
+        {"Y", key::of('Y'), true},    {"y", key::of('y'), true}, {"N", key::of('N'), false},
+        {"n", key::of('n'), false},   {"Esc", key::Esc, false},  {"Enter", key::Enter, false},
+        {"Space", key::Space, false}, {"Ctrl+Y", CtrlY, false},  {"Delete", key::Delete, false},
     };
     addEntry(0, "\\WADS", "MYMAP.WAD");
     for (const Case& c : cases) {
@@ -306,7 +306,7 @@ TEST_F(WadDeletion, FileIsFoundByItsDriveAndDirectory) {
         menu::onDelete();
         EXPECT_EQ(catalogue::entryCount, 0);
         for (const Case& other : cases) {
-            EXPECT_EQ(tree.exists(other.hostFile), other.hostFile != c.hostFile)
+            EXPECT_EQ(tree.exists(other.hostFile), std::string_view(other.hostFile) != c.hostFile)
                 << other.hostFile;
         }
     }
