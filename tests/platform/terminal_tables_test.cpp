@@ -1,0 +1,122 @@
+// The terminal's tables: CP437 glyphs, the VGA palette in terminal colours, and key words.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/host/terminal.h"
+
+namespace {
+
+using platform::host::biosKeyOfCharacter;
+using platform::host::biosKeyOfCursesKey;
+using platform::host::cp437OfUnicode;
+using platform::host::terminalColourOf;
+using platform::host::unicodeOfCp437;
+
+TEST(TerminalCp437, KnownGlyphsShowAsTheirUnicodeCharacters) {
+    struct Case {
+        unsigned char cp437;
+        char32_t unicode;
+    };
+    const Case cases[] = {
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x1A, U'\u2192'}, {0x41, U'A'},
+        {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'},
+        {0xB3, U'\u2502'}, {0xBA, U'\u2551'}, {0xBB, U'\u2557'}, {0xBC, U'\u255D'},
+        {0xC4, U'\u2500'}, {0xC8, U'\u255A'}, {0xC9, U'\u2554'}, {0xCD, U'\u2550'},
+        {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'},
+        {0xF9, U'\u2219'}, {0xFA, U'\u00B7'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cp437));
+        EXPECT_EQ(unicodeOfCp437(c.cp437), c.unicode);
+    }
+}
+
+// Every byte from 0x20 up has a character of its own, so a key typed as Unicode comes back as
+// the byte that shows it.
+TEST(TerminalCp437, PrintableBytesAreDistinctAndReversible) {
+    std::set<char32_t> seen;
+    for (int byte = 0x20; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const char32_t character = unicodeOfCp437(static_cast<unsigned char>(byte));
+        EXPECT_TRUE(seen.insert(character).second);
+        EXPECT_EQ(cp437OfUnicode(character), byte);
+    }
+    EXPECT_EQ(cp437OfUnicode(U'\u20AC'), -1); // the euro sign is not in CP437
+}
+
+TEST(TerminalColours, VgaOrderMapsOntoTheTerminalsOrder) {
+    // VGA: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 light grey, 8-15 bright.
+    // Terminal: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white, 8-15 bright.
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int index = 0; index < 16; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(terminalColourOf(index), expected[index]);
+    }
+    EXPECT_EQ(terminalColourOf(0x1C), 9); // only the low four bits count
+}
+
+TEST(TerminalKeys, CharactersCarryTheirUsKeyboardScanCodes) {
+    struct Case {
+        char32_t character;
+        std::uint16_t key;
+    };
+    const Case cases[] = {
+        {U'a', 0x1E61},  {U'A', 0x1E41},  {U'y', 0x1579},  {U'Y', 0x1559},  {U'z', 0x2C7A},
+        {U'q', 0x1071},  {U'm', 0x326D},  {U'1', 0x0231},  {U'!', 0x0221},  {U'0', 0x0B30},
+        {U')', 0x0B29},  {U'-', 0x0C2D},  {U'_', 0x0C5F},  {U'=', 0x0D3D},  {U'[', 0x1A5B},
+        {U';', 0x273B},  {U'\'', 0x2827}, {U'`', 0x2960},  {U'\\', 0x2B5C}, {U',', 0x332C},
+        {U'/', 0x352F},  {U' ', 0x3920},  {U'\r', 0x1C0D}, {U'\n', 0x1C0A}, {U'\x1b', 0x011B},
+        {U'\t', 0x0F09}, {U'\b', 0x0E08}, {0x7F, 0x0E08},  {0x01, 0x1E01},  {0x03, 0x2E03},
+        {0x13, 0x1F13},  {0x1A, 0x2C1A},  {0x00, 0x0300},
+        // Outside ASCII: the CP437 byte with scan code 0, or no key at all.
+        {U'\u00E9', 0x0082}, {U'\u00DF', 0x00E1}, {U'\u20AC', 0x0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.character));
+        EXPECT_EQ(biosKeyOfCharacter(c.character), c.key);
+    }
+}
+
+// ncurses' own key numbers (curses.h), written out because only the host layer includes it.
+constexpr int CursesDown = 0402;
+constexpr int CursesUp = 0403;
+constexpr int CursesLeft = 0404;
+constexpr int CursesRight = 0405;
+constexpr int CursesHome = 0406;
+constexpr int CursesBackspace = 0407;
+constexpr int CursesF0 = 0410;
+constexpr int CursesDelete = 0512;
+constexpr int CursesInsert = 0513;
+constexpr int CursesPageDown = 0522;
+constexpr int CursesPageUp = 0523;
+constexpr int CursesEnter = 0527;
+constexpr int CursesKeypadHome = 0534; // KEY_A1
+constexpr int CursesKeypadPageDown = 0540; // KEY_C3
+constexpr int CursesEnd = 0550;
+constexpr int CursesMouse = 0631;
+constexpr int CursesResize = 0632;
+
+TEST(TerminalKeys, FunctionKeysCarryTheirBiosWords) {
+    struct Case {
+        int cursesKey;
+        std::uint16_t key;
+    };
+    const Case cases[] = {
+        {CursesUp, 0x4800},         {CursesDown, 0x5000},         {CursesLeft, 0x4B00},
+        {CursesRight, 0x4D00},      {CursesPageUp, 0x4900},       {CursesPageDown, 0x5100},
+        {CursesHome, 0x4700},       {CursesEnd, 0x4F00},          {CursesInsert, 0x5200},
+        {CursesDelete, 0x5300},     {CursesBackspace, 0x0E08},    {CursesEnter, 0x1C0D},
+        {CursesKeypadHome, 0x4700}, {CursesKeypadPageDown, 0x5100}, {CursesF0 + 1, 0x3B00},
+        {CursesF0 + 2, 0x3C00},     {CursesF0 + 9, 0x4300},       {CursesF0 + 10, 0x4400},
+        {CursesF0 + 12, 0x8600},
+        // Events and keys that the BIOS keyboard does not have are no keys.
+        {CursesMouse, 0},           {CursesResize, 0},            {CursesF0 + 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursesKey);
+        EXPECT_EQ(biosKeyOfCursesKey(c.cursesKey), c.key);
+    }
+}
+
+} // namespace
