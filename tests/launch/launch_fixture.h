@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "frame/launch_settings.h"
+#include "frame/program_state.h"
 #include "launch/launch_script_writer.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
@@ -36,9 +37,16 @@ struct LaunchTree {
     explicit LaunchTree(const std::string& startDirectory = "C:\\TOOLS",
                         testsupport::MemoryDisplay* display = nullptr,
                         testsupport::ScriptedInput* input = nullptr)
-        : run(display, input), startFolder(hostFolderOf(startDirectory)) {
+        : run(display, input) {
         tree.mount('D');
         tree.mount('E');
+        restart(startDirectory);
+    }
+
+    // A fresh program state in the same tree, started in startDirectory.
+    void restart(const std::string& startDirectory) {
+        frame::resetProgramState();
+        startFolder = hostFolderOf(startDirectory);
         tree.startIn(startFolder);
         frame::state.startDirectory = platform::currentDirectory();
         frame::state.startDrive = DriveC;
