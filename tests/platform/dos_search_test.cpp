@@ -195,4 +195,25 @@ TEST(DosSearchUnreadable, AnUnreadableDirectoryYieldsNothing) {
     });
 }
 
+TEST(DosSearchUnreadable, ASearchableButUnreadableDirectoryStillLeadsToItsNamedEntries) {
+    runUnprivileged([]() -> const char* {
+        testsupport::DosTree tree;
+        tree.write("c/home/alice/doom/start.bat", "x");
+        chmod(tree.path("c/home/alice").c_str(), 0311); // search and write, no read
+        tree.startIn("c/home/alice/doom");
+        const char* failure = nullptr;
+        if (platform::currentDirectory() != "C:\\HOME\\ALICE\\DOOM") {
+            failure = "the start directory keeps every component";
+        } else if (platform::hostPathOf("START.BAT") != tree.path("c/home/alice/doom/start.bat")) {
+            failure = "the start directory resolves";
+        } else if (!platform::changeDirectory("..\\..\\ALICE\\DOOM")) {
+            failure = "a lower-case name is found in the sealed directory";
+        } else if (search("C:\\HOME\\ALICE\\*.*", 0x37) != ".:10 ..:10") {
+            failure = "a sealed directory lists nothing";
+        }
+        chmod(tree.path("c/home/alice").c_str(), 0700);
+        return failure;
+    });
+}
+
 } // namespace

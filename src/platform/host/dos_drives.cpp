@@ -108,8 +108,8 @@ bool stepInto(host::DosLocation& location, std::string_view part) {
         }
         return true;
     }
-    const host::DirEntry* entry = host::findEntry(location.host, part);
-    if (entry == nullptr || !isDirectory(location.host / entry->host)) {
+    const std::optional<host::DirEntry> entry = host::findEntry(location.host, part);
+    if (!entry || !isDirectory(location.host / entry->host)) {
         return false;
     }
     location.dosNames.push_back(entry->dos);
@@ -234,6 +234,18 @@ std::filesystem::path userDriveTablePath() {
     return {};
 }
 
+// The DOS name of a host entry; in a directory that cannot be read, its upper-cased name when
+// that is a valid 8.3 name. Empty when it has none.
+std::string dosNameOf(const std::filesystem::path& directory, const std::string& hostName) {
+    const host::DirListing& listing = host::listingOf(directory);
+    const auto found = listing.byHost.find(hostName);
+    if (found != listing.byHost.end()) {
+        return listing.entries[found->second].dos;
+    }
+    const std::string upper = dosnames::upperCased(hostName);
+    return (!listing.readable && dosnames::isValidShortName(upper)) ? upper : std::string{};
+}
+
 } // namespace
 
 namespace host {
@@ -256,8 +268,8 @@ std::filesystem::path resolveEntry(std::string_view dosPath) {
         DosLocation directory;
         return resolveDirectory(dosPath, directory) ? directory.host : std::filesystem::path{};
     }
-    const DirEntry* entry = findEntry(parent.host, leaf);
-    return entry == nullptr ? std::filesystem::path{} : parent.host / entry->host;
+    const std::optional<DirEntry> entry = findEntry(parent.host, leaf);
+    return !entry ? std::filesystem::path{} : parent.host / entry->host;
 }
 
 std::filesystem::path newFilePath(const std::filesystem::path& directory, std::string_view leaf) {
@@ -332,12 +344,11 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
     drive.currentDirectory.clear();
     std::filesystem::path host = drive.host;
     for (const std::string& name : bestRest) {
-        const host::DirListing& listing = host::listingOf(host);
-        const auto found = listing.byHost.find(name);
-        if (found == listing.byHost.end()) {
+        const std::string dos = dosNameOf(host, name);
+        if (dos.empty()) {
             break;
         }
-        drive.currentDirectory.push_back(listing.entries[found->second].dos);
+        drive.currentDirectory.push_back(dos);
         host /= name;
     }
 }

@@ -145,8 +145,8 @@ std::filesystem::path writeTarget(std::string_view dosPath, mode_t& mode) {
     if (!host::resolveParent(dosPath, directory, leaf) || leaf.empty()) {
         return {};
     }
-    const host::DirEntry* entry = host::findEntry(directory.host, leaf);
-    if (entry == nullptr) {
+    const std::optional<host::DirEntry> entry = host::findEntry(directory.host, leaf);
+    if (!entry) {
         mode = 0666 & ~currentUmask();
         return host::newFilePath(directory.host, leaf);
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,7 @@ struct DirListing {
     std::vector<DirEntry> entries;
     std::unordered_map<std::string, std::size_t> byDos;
     std::unordered_map<std::string, std::size_t> byHost;
+    bool readable = true; // false when the directory could not be read (it may be searchable)
 };
 
 // The name map of a host directory, read again only when the directory changed. An unreadable
@@ -37,8 +39,10 @@ std::size_t directoryReadCount();
 // Drops the cached map of a directory after this process changed its entries.
 void forgetListing(const std::filesystem::path& directory);
 
-// The entry whose DOS name is dosName (any case), or nullptr.
-const DirEntry* findEntry(const std::filesystem::path& directory, std::string_view dosName);
+// The entry whose DOS name is dosName (any case). In a directory that can be searched but not
+// read, a valid 8.3 name is tried as it is given, upper-cased and lower-cased.
+std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
+                                  std::string_view dosName);
 
 // A DOS directory: its drive, its path below the root in DOS names, its host path.
 struct DosLocation {

@@ -48,10 +48,11 @@ bool isRacy(const DirStamp& stamp, std::int64_t readAtNs) {
     return readAtNs - stamp.changedNs < window;
 }
 
-std::vector<std::string> readHostNames(const std::filesystem::path& directory) {
+std::vector<std::string> readHostNames(const std::filesystem::path& directory, bool& readable) {
     std::vector<std::string> names;
     ++directoryReads;
     DIR* stream = opendir(directory.c_str());
+    readable = stream != nullptr;
     if (stream == nullptr) {
         return names;
     }
@@ -68,7 +69,7 @@ std::vector<std::string> readHostNames(const std::filesystem::path& directory) {
 
 DirListing buildListing(const std::filesystem::path& directory) {
     DirListing listing;
-    const std::vector<std::string> hostNames = readHostNames(directory);
+    const std::vector<std::string> hostNames = readHostNames(directory, listing.readable);
     const std::vector<std::string> dosNames = dosnames::assignDosNames(hostNames);
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         if (!dosNames[i].empty()) {
@@ -113,10 +114,29 @@ std::size_t directoryReadCount() { return directoryReads; }
 
 void forgetListing(const std::filesystem::path& directory) { listings.erase(directory.native()); }
 
-const DirEntry* findEntry(const std::filesystem::path& directory, std::string_view dosName) {
+std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
+                                  std::string_view dosName) {
     const DirListing& listing = listingOf(directory);
-    const auto found = listing.byDos.find(dosnames::shortFormOf(dosName));
-    return found == listing.byDos.end() ? nullptr : &listing.entries[found->second];
+    const std::string name = dosnames::shortFormOf(dosName);
+    const auto found = listing.byDos.find(name);
+    if (found != listing.byDos.end()) {
+        return listing.entries[found->second];
+    }
+    if (listing.readable || !dosnames::isValidShortName(name)) {
+        return std::nullopt;
+    }
+    std::string lower = name;
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const std::string_view host : {std::string_view(dosName), std::string_view(name),
+                                        std::string_view(lower)}) {
+        struct stat status {};
+        if (lstat((directory / host).c_str(), &status) == 0) {
+            return DirEntry{std::string(host), name};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::host
