@@ -25,11 +25,10 @@ namespace {
 
 using frame::settings;
 
-// Width of a field with a check-box prefix, and of a blanked stretch.
-constexpr int ItemWidth = 25;
 // The summary text of a file-list entry starts this many columns after its name.
 constexpr int InfoTextOffset = 9;
-constexpr const char* Blanks = "                         "; // ItemWidth blanks
+// 25 blanks: the width of an item with its check-box prefix, as a blanked stretch.
+constexpr const char* Blanks = "                         ";
 
 // Texts of the three list fields, each 21 characters.
 constexpr const char* EpisodeTexts[] = {"Knee-Deep in the Dead", "The Shores of Hell   ",

@@ -71,6 +71,14 @@ TEST_F(EventLoop, EscAndTheRightButtonAbortFromAnyState) {
     }
 }
 
+// Enter ends the loop in its own pass: the pointer resting on START DOOM in that pass, whose
+// mere pass over the button would say "go on", does not undo it.
+TEST_F(EventLoop, EnterIsNotUndoneByThePointerOnStartInTheSamePass) {
+    setUp(true, 2, 1);
+    script().moveTo(3, 8).press(key::Enter);
+    EXPECT_TRUE(runMenu().started);
+}
+
 // Each key by its scan code and character; keypad keys share the scan codes of the keys they
 // stand for, control characters act by their codes.
 TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
