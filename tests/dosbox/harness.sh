@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Runs a START.BAT in DOSBox against stub programs and turns what they logged into plain text.
 # Sourced by tests/scripts/dosbox_e2e.sh; needs bash 4.
 #
@@ -11,6 +12,14 @@ HARNESS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 DOSBOX_SECONDS=${DOSBOX_SECONDS:-20}
 
 say() { printf 'dosbox_e2e: %s\n' "$*"; }
+
+# Reports a failed check and counts it in FAILURES; returns 1.
+FAILURES=0
+fail() {
+    say "FAIL $*"
+    ((FAILURES += 1))
+    return 1
+}
 
 # Installs dosbox and nasm (and tmux) when missing: apt-get update once, then install. Ends
 # the whole test as skipped when dosbox cannot be had.
@@ -145,7 +154,7 @@ decode_opt() {
         elif [[ $h == 0D || $h == 0A || $h == 00 || $h == 1A ]]; then
             line+="<$h>"
         else
-            printf -v c "\\x$h"
+            printf -v c %b "\\x$h"
             line+=$c
         fi
     done
@@ -171,7 +180,6 @@ read_log() {
 # Runs the batch file START_DIR\NAME (on C:) of ROOT in DOSBox through the pipe rewrite and
 # compares the log with the expected text on standard input. Prints a diff on a mismatch and
 # counts it in FAILURES.
-FAILURES=0
 check_in_dosbox() {
     local root=$1 start_dir=$2 name=$3 title=$4 host_dir expected actual
     host_dir="$root/c${start_dir//\\//}"
@@ -179,19 +187,55 @@ check_in_dosbox() {
     rm -f "$root/c/E2E.LOG"
     write_conf "$root" "$start_dir" PIPED.BAT
     expected=$(cat)
-    if ! run_dosbox "$root"; then
-        ((FAILURES += 1))
-        return 1
-    fi
+    run_dosbox "$root" || fail "$title: DOSBox did not finish" || return 1
     actual=$(read_log "$root/c/E2E.LOG")
     if [[ $expected != "$actual" ]]; then
-        say "FAIL $title: what the DOS programs saw differs from what was expected:"
+        fail "$title: what the DOS programs saw differs from what was expected:"
         diff -u --label expected --label seen <(printf '%s\n' "$expected") \
             <(printf '%s\n' "$actual") | sed 's/^/    /'
         say "START.BAT as written:"
         tr -d '\r' <"$host_dir/$name" | sed 's/^/    /'
-        ((FAILURES += 1))
         return 1
     fi
     say "ok $title"
+}
+
+# Runs Kestrel (KESTREL_BINARY) in the host directory START_HOST inside a detached tmux session
+# of 80x30 cells on a socket of its own, with the drive table ROOT/config/kestrel/drives, waits
+# for the menu, types the keys (tmux key names: S, L, Space, Down, Enter, ...) and waits for
+# the program to end. Leaves ROOT/kestrel.code (exit code) and ROOT/kestrel.screen (the last
+# screen). Every wait has a deadline. TERM=ansi: a terminal description without mouse reports
+# (no kmous), so the menu runs without a mouse and takes the cursor keys and Space.
+KESTREL_SECONDS=${KESTREL_SECONDS:-15}
+run_kestrel() {
+    local root=$1 start_host=$2 socket deadline key
+    shift 2
+    socket="kestrel-e2e-$$-${root##*/}"
+    printf 'set -g status off\nset -g remain-on-exit on\n' >"$root/tmux.conf"
+    rm -f "$root/kestrel.code"
+    tmux -L "$socket" -f "$root/tmux.conf" new-session -d -s menu -x 80 -y 30 -c "$start_host" \
+        "env XDG_CONFIG_HOME='$root/config' TERM=ansi '$KESTREL_BINARY'; echo \$? >'$root/kestrel.code'"
+    deadline=$((SECONDS + KESTREL_SECONDS))
+    until tmux -L "$socket" capture-pane -p -t menu 2>/dev/null | grep -q "START DOOM"; do
+        if [[ -f $root/kestrel.code ]] || ((SECONDS >= deadline)); then
+            break
+        fi
+        sleep 0.1
+    done
+    if [[ ! -f $root/kestrel.code ]]; then
+        for key in "$@"; do
+            tmux -L "$socket" send-keys -t menu "$key"
+            sleep 0.05
+        done
+    fi
+    until [[ -s $root/kestrel.code ]] || ((SECONDS >= deadline)); do
+        sleep 0.1
+    done
+    tmux -L "$socket" capture-pane -p -t menu >"$root/kestrel.screen" 2>/dev/null
+    tmux -L "$socket" kill-server 2>/dev/null
+    if [[ ! -s $root/kestrel.code ]]; then
+        say "Kestrel did not end within ${KESTREL_SECONDS}s; its screen:"
+        sed 's/^/    /' "$root/kestrel.screen"
+        return 1
+    fi
 }

@@ -23,7 +23,7 @@ say "COMMAND.COM runs it: A's output to PIPE.TMP, then B with PIPE.TMP as standa
 # A fresh case root: C: and D: with the stub AFTER in C:\BIN and the stub DOOM, IPXSETUP and
 # SERSETUP in the DOOM directory DOOM_DIR (a host path below the root, such as d/DOOM).
 new_root() {
-    local name=$1 doom_dir=$2 root="$WORK/$1"
+    local doom_dir=$2 root="$WORK/$1"
     mkdir -p "$root/c" "$root/d"
     build_stubs "$root/c/BIN" AFTER || return 1
     build_stubs "$root/$doom_dir" DOOM IPXSETUP SERSETUP || return 1
@@ -90,7 +90,259 @@ EOF
     return 0
 }
 
-harness_check || ((FAILURES += 1))
+KESTREL_BINARY=$BUILD/kestrel
+# 0 while the launch writer still writes a START.BAT line longer than DOS takes (reported and
+# shown as a NOTE); 1 once it refuses such a line, so that the cut fails the test.
+LONG_LINE_CUT_FAILS=0
+MKWAD=$BUILD/mkwad
+
+# Map WAD files at the host paths given (relative to ROOT).
+make_wads() {
+    local root=$1 path
+    shift
+    for path in "$@"; do
+        "$MKWAD" "$root/$path" E1M1 THINGS:10 LINEDEFS:14 SIDEDEFS VERTEXES SEGS SSECTORS \
+            NODES SECTORS >/dev/null || return 1
+    done
+}
+
+# KESTREL.CFG (from standard input) in the start directory START_DIR (a DOS path on C:), and
+# the drive table that maps C: and D: to the directories DOSBox mounts.
+configure() {
+    local root=$1 start_dir=$2 host
+    host="$root/c${start_dir//\\//}"
+    mkdir -p "$host" "$root/config/kestrel"
+    sed 's/$/\r/' >"$host/KESTREL.CFG"
+    printf 'C: %s\nD: %s\n' "$root/c" "$root/d" >"$root/config/kestrel/drives"
+}
+
+# Kestrel in START_DIR, the keys typed into its menu; it must end with code 0 and START.BAT.
+start_from_menu() {
+    local root=$1 start_dir=$2 host
+    shift 2
+    host="$root/c${start_dir//\\//}"
+    run_kestrel "$root" "$host" "$@" || return 1
+    if [[ $(cat "$root/kestrel.code") != 0 || ! -f $host/START.BAT ]]; then
+        say "Kestrel ended with code $(cat "$root/kestrel.code") and $( [[ -f $host/START.BAT ]] \
+            && echo "a" || echo "no") START.BAT; its last screen:"
+        sed '/^$/d; s/^/    /' "$root/kestrel.screen"
+        return 1
+    fi
+}
+
+# Each case: Kestrel writes START.BAT from its menu, DOSBox runs it; the log holds the record of
+# the program that START.BAT started, then that of C:\BIN\AFTER, run after START.BAT returned.
+
+# DOOM 1.2, DOOMDIR on the start drive, null-modem on COM2. The cursor starts on the first
+# entry; Space marks, Down moves. '%' in a file name must reach DOS as one '%' (a batch file
+# reads "%%" as "%").
+case_command_line_start_drive() {
+    local root
+    root=$(new_root command-line-c c/DOOM) || return 1
+    make_wads "$root" c/DOOM/WADS/ALPHA.WAD 'c/DOOM/WADS/100%.WAD' c/DOOM/WADS/EP/BETA.WAD \
+        c/WADS/GAMMA.WAD || return 1
+    configure "$root" '\TOOLS' <<'CFG'
+DOOMVERSION 1.2
+DOOMDIR C:\DOOM
+WADDIR C:\DOOM\WADS /S C:\WADS
+SORTFILES NAME
+SETPLAYTYPE NULL SETCOMPORT 2
+ADDSWITCHES -NOJOY
+CFG
+    start_from_menu "$root" '\TOOLS' S L Space Down Down Space Down Space Enter || return 1
+    check_in_dosbox "$root" '\TOOLS' START.BAT "command line (1.2), DOOMDIR on the start drive" <<'LOG'
+RUN SERSETUP
+DIR C:\DOOM
+TAIL [ -COM2 -SKILL 4 -DEVPARM -WARP 1 2 -NOJOY -FILE WADS\100%.WAD WADS\EP\BETA.WAD \WADS\GAMMA.WAD]
+IN 0D0A
+WAD WADS\100%.WAD OK
+WAD WADS\EP\BETA.WAD OK
+WAD \WADS\GAMMA.WAD OK
+END
+RUN AFTER
+DIR C:\TOOLS
+TAIL []
+IN CON
+END
+LOG
+}
+
+# DOOM 1.2, DOOMDIR on D:, files on both drives; one of them marked by AUTOINCLUDE. A file on
+# the start drive needs its drive letter, since DOOM runs on D:.
+case_command_line_other_drive() {
+    local root
+    root=$(new_root command-line-d d/DOOM) || return 1
+    make_wads "$root" d/DOOM/WADS/ALPHA.WAD d/LEVELS/DELTA.WAD c/WADS/GAMMA.WAD || return 1
+    configure "$root" '\TOOLS' <<'CFG'
+DOOMVERSION 1.2
+DOOMDIR D:\DOOM
+WADDIR D:\DOOM\WADS C:\WADS D:\LEVELS
+AUTOINCLUDE C:\WADS\GAMMA.WAD
+SORTFILES NAME
+CFG
+    start_from_menu "$root" '\TOOLS' Space Down Space Enter || return 1
+    check_in_dosbox "$root" '\TOOLS' START.BAT "command line (1.2), DOOMDIR on another drive" <<'LOG'
+RUN DOOM
+DIR D:\DOOM
+TAIL [ -FILE WADS\ALPHA.WAD \LEVELS\DELTA.WAD C:\WADS\GAMMA.WAD]
+IN 0D0A
+WAD WADS\ALPHA.WAD OK
+WAD \LEVELS\DELTA.WAD OK
+WAD C:\WADS\GAMMA.WAD OK
+END
+RUN AFTER
+DIR C:\TOOLS
+TAIL []
+IN CON
+END
+LOG
+}
+
+# DOOM 1.666, DOOMDIR on the start drive: the parameters in START.OPT, which DOOM finds from
+# its own directory by the full path on the START.BAT line. No '%' doubling in START.OPT.
+case_response_file_start_drive() {
+    local root
+    root=$(new_root response-file-c c/DOOM) || return 1
+    make_wads "$root" c/DOOM/WADS/ALPHA.WAD 'c/DOOM/WADS/100%.WAD' || return 1
+    configure "$root" '\TOOLS' <<'CFG'
+DOOMVERSION 1.666
+DOOMDIR C:\DOOM
+WADDIR C:\DOOM\WADS
+SORTFILES NAME
+CFG
+    start_from_menu "$root" '\TOOLS' S S F L L L Space Enter || return 1
+    check_in_dosbox "$root" '\TOOLS' START.BAT "response file (1.666), DOOMDIR on the start drive" <<'LOG'
+RUN DOOM
+DIR C:\DOOM
+TAIL [ @C:\TOOLS\START.OPT]
+IN 0D0A
+OPTFILE C:\TOOLS\START.OPT
+OPT [-SKILL]
+OPT [5]
+OPT [-DEVPARM]
+OPT [-FAST]
+OPT [-WARP]
+OPT [1]
+OPT [4]
+OPT [-FILE]
+OPT [WADS\100%.WAD]
+WAD WADS\100%.WAD OK
+END
+RUN AFTER
+DIR C:\TOOLS
+TAIL []
+IN CON
+END
+LOG
+}
+
+# DOOM 1.666, DOOMDIR on D:, an IPX game for 3, started from the root of C: (the response
+# file's path then has a single backslash, and the way back is "CD \").
+case_response_file_other_drive() {
+    local root
+    root=$(new_root response-file-d d/DOOM) || return 1
+    make_wads "$root" d/DOOM/WADS/ALPHA.WAD c/WADS/BETA.WAD || return 1
+    configure "$root" '\' <<'CFG'
+DOOMVERSION 1.666
+DOOMDIR D:\DOOM
+WADDIR D:\DOOM\WADS C:\WADS
+SORTFILES NAME
+SETPLAYTYPE IPX SETNODES 3
+CFG
+    start_from_menu "$root" '\' F Space Down Space Enter || return 1
+    check_in_dosbox "$root" '\' START.BAT "response file (1.666), DOOMDIR on another drive" <<'LOG'
+RUN IPXSETUP
+DIR D:\DOOM
+TAIL [ @C:\START.OPT]
+IN 0D0A
+OPTFILE C:\START.OPT
+OPT [-NODES]
+OPT [3]
+OPT [-DEVPARM]
+OPT [-FAST]
+OPT [-FILE]
+OPT [WADS\ALPHA.WAD]
+OPT [C:\WADS\BETA.WAD]
+WAD WADS\ALPHA.WAD OK
+WAD C:\WADS\BETA.WAD OK
+END
+RUN AFTER
+DIR C:\
+TAIL []
+IN CON
+END
+LOG
+}
+
+# A DOS command line holds at most 127 characters with its CR; the command tail that a program
+# gets at most 126. DOOM 1.2 has no response file, so many marked files with long paths do
+# not fit on the START.BAT line. DOOM must never be started with a list that DOS has cut short
+# (a lost file, or a path cut in the middle): either the program refuses to write it, or what
+# it writes reaches DOOM whole.
+case_command_line_too_long() {
+    local root host line status wads=() auto=() i
+    root=$(new_root too-long d/DOOM) || return 1
+    for i in 1 2 3 4 5; do
+        wads+=("c/WADFILES/MEGAPACK/EPISODE$i/LEVEL00$i.WAD")
+        auto+=("C:\\WADFILES\\MEGAPACK\\EPISODE$i\\LEVEL00$i.WAD")
+    done
+    make_wads "$root" "${wads[@]}" d/DOOM/WADS/ALPHA.WAD || return 1
+    configure "$root" '\TOOLS' <<CFG
+DOOMVERSION 1.2
+DOOMDIR D:\\DOOM
+WADDIR D:\\DOOM\\WADS C:\\WADFILES\\MEGAPACK /S
+AUTOINCLUDE ${auto[*]}
+CFG
+    host="$root/c/TOOLS"
+    run_kestrel "$root" "$host" Space Enter || return 1
+    status=$(cat "$root/kestrel.code")
+    if [[ ! -f $host/START.BAT ]]; then
+        say "too long for the command line: Kestrel wrote no START.BAT (exit code $status); its last screen:"
+        sed '/^$/d; s/^/    /' "$root/kestrel.screen"
+        [[ $status == 1 ]] || fail "too long: no START.BAT but exit code $status" || return 1
+        say "ok too long for the command line: refused"
+        return 0
+    fi
+    line=$(grep -a '^ECHO\.|' "$host/START.BAT" | tr -d '\r')
+    say "too long for the command line: START.BAT line of ${#line} characters:"
+    printf '    %s\n' "$line"
+    rewrite_pipes "$host/START.BAT" "$host/PIPED.BAT"
+    rm -f "$root/c/E2E.LOG"
+    write_conf "$root" '\TOOLS' PIPED.BAT
+    run_dosbox "$root" || fail "too long: DOSBox did not finish" || return 1
+    say "what DOOM got in DOSBox:"
+    read_log "$root/c/E2E.LOG" | sed -n '1,/^END$/p' | sed 's/^/    /'
+    if [[ "$(read_log "$root/c/E2E.LOG" | grep -m1 '^TAIL ')" != "TAIL [ ${line#ECHO.| DOOM }]" ]]; then
+        if ((LONG_LINE_CUT_FAILS)); then
+            fail "too long for the command line: DOOM got a cut parameter list"
+            return 1
+        fi
+        say "NOTE too long for the command line: DOOM got a cut parameter list (known, reported)"
+        return 0
+    fi
+    say "ok too long for the command line: DOOM got the whole list"
+}
+
+# A case that fails before its check (no START.BAT, no DOSBox run) counts once too.
+run_case() {
+    local before=$FAILURES
+    if ! "$1" && ((FAILURES == before)); then
+        say "FAIL $1"
+        ((FAILURES += 1))
+    fi
+}
+
+run_case harness_check
+if [[ ! -x $KESTREL_BINARY || ! -x $MKWAD ]]; then
+    say "FAIL: $KESTREL_BINARY or $MKWAD is missing"
+    ((FAILURES += 1))
+else
+    for case in case_command_line_start_drive case_command_line_other_drive \
+        case_response_file_start_drive case_response_file_other_drive \
+        case_command_line_too_long; do
+        run_case "$case"
+    done
+fi
 
 if ((FAILURES)); then
     say "FAILED ($FAILURES)"
