@@ -211,6 +211,8 @@ run_kestrel() {
     local root=$1 start_host=$2 socket deadline key
     shift 2
     socket="kestrel-e2e-$$-${root##*/}"
+    # The socket lies below the case root, so that nothing of the run outlives it.
+    export TMUX_TMPDIR=$root
     printf 'set -g status off\nset -g remain-on-exit on\n' >"$root/tmux.conf"
     rm -f "$root/kestrel.code"
     tmux -L "$socket" -f "$root/tmux.conf" new-session -d -s menu -x 80 -y 30 -c "$start_host" \
