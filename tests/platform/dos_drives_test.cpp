@@ -166,13 +166,20 @@ TEST_F(UserDriveTable, MountsEveryReadableLineWhoseDirectoryExists) {
     tree.makeDirectory("my#1");
     const std::string root = tree.root().string();
     tree.write("config/kestrel/drives", "# drives for the tests\n"
-                                        "D: " + root + "/d   # the CD\n"
-                                        "E: " + root + "/missing\n"
-                                        "garbage line\n"
-                                        "G:\n"
-                                        "H: relative/path\n"
-                                        "\tf:\t" + root + "/f\r\n"
-                                        "I: " + root + "/my#1\n");
+                                        "D: " +
+                                            root +
+                                            "/d   # the CD\n"
+                                            "E: " +
+                                            root +
+                                            "/missing\n"
+                                            "garbage line\n"
+                                            "G:\n"
+                                            "H: relative/path\n"
+                                            "\tf:\t" +
+                                            root +
+                                            "/f\r\n"
+                                            "I: " +
+                                            root + "/my#1\n");
     platform::loadUserDriveTable();
 
     struct Case {

@@ -60,7 +60,14 @@ TEST_F(DosFiles, TextModeReadsDosLineEndsAndStopsAtCtrlZ) {
         {"crlf", "a\r\nb\r\n", "a\nb\n", "a\r\nb\r\n"},
         {"lf", "a\nb", "a\nb", "a\nb"},
         {"lone cr", "a\rb\r", "a\rb\r", "a\rb\r"},
-        {"ctrl-z", std::string("ab\x1A" "cd", 5), "ab", std::string("ab\x1A" "cd", 5)},
+        {"ctrl-z",
+         std::string("ab\x1A"
+                     "cd",
+                     5),
+         "ab",
+         std::string("ab\x1A"
+                     "cd",
+                     5)},
         {"cr before ctrl-z", "a\r\x1A\n", "a\r", "a\r\x1A\n"},
         {"empty", "", "", ""},
         {"nul and high bytes", std::string("\0\xFF\r\n", 4), std::string("\0\xFF\n", 3),

@@ -10,7 +10,9 @@ namespace {
 using platform::dosnames::assignDosNames;
 using platform::dosnames::matchesPattern;
 
-std::string nameAlone(const std::string& hostName) { return assignDosNames({hostName}).at(0); }
+std::string nameAlone(const std::string& hostName) {
+    return assignDosNames({hostName}).at(0);
+}
 
 TEST(DosNames, ShortNamesAreShownUpperCasedAndOthersGetAliases) {
     struct Case {
@@ -48,8 +50,8 @@ TEST(DosNames, ShortNamesAreShownUpperCasedAndOthersGetAliases) {
 TEST(DosNames, PlainNamesWinOverAliasesAndCaseTwinsGetAliasesInByteOrder) {
     // Sorted in byte order, as the directory reader gives them.
     const std::vector<std::string> hosts = {
-        "README.TXT", "Readme.txt", "long name one.wad", "long name two.wad",
-        "longna~1.wad", "readme.txt",
+        "README.TXT",        "Readme.txt",   "long name one.wad",
+        "long name two.wad", "longna~1.wad", "readme.txt",
     };
     const std::vector<std::string> expected = {
         "README.TXT",   "README~1.TXT", "LONGNA~2.WAD",
@@ -82,17 +84,28 @@ TEST(DosNames, WildcardsMatchBaseAndExtensionSeparately) {
         bool matches;
     };
     const Case cases[] = {
-        {"DOOM2.WAD", "*.WAD", true},      {"DOOM2.WAD", "*.wad", true},
-        {"doom2.wad", "*.WAD", true},      {"X.WAD", "*.WAD", true},
-        {"WADS", "*.WAD", false},          {"DOOM.WA", "*.WAD", false},
-        {"NOEXT", "*.*", true},            {"NOEXT", "*", true},
-        {"DOOM2.WAD", "*", false},         {"DOOM2.WAD", "*.*", true},
-        {"DOOM2.WAD", "DOOM?.WAD", true},  {"DOOM.WAD", "DOOM?.WAD", true},
-        {"DOOM12.WAD", "DOOM?.WAD", false}, {"DOOM2.WAD", "D*X.WAD", true},
-        {"DOOM2.WAD", "DOOM2.W*", true},   {"DOOM2.WAD", "DOOM2.W?", false},
-        {"DOOM2.WAD", "DOOM2.WAD", true},  {"DOOM2.WAD", "DOOM3.WAD", false},
-        {".", "*.*", true},                {"..", "*.*", true},
-        {".", "*.WAD", false},             {"..", "????????", true},
+        {"DOOM2.WAD", "*.WAD", true},
+        {"DOOM2.WAD", "*.wad", true},
+        {"doom2.wad", "*.WAD", true},
+        {"X.WAD", "*.WAD", true},
+        {"WADS", "*.WAD", false},
+        {"DOOM.WA", "*.WAD", false},
+        {"NOEXT", "*.*", true},
+        {"NOEXT", "*", true},
+        {"DOOM2.WAD", "*", false},
+        {"DOOM2.WAD", "*.*", true},
+        {"DOOM2.WAD", "DOOM?.WAD", true},
+        {"DOOM.WAD", "DOOM?.WAD", true},
+        {"DOOM12.WAD", "DOOM?.WAD", false},
+        {"DOOM2.WAD", "D*X.WAD", true},
+        {"DOOM2.WAD", "DOOM2.W*", true},
+        {"DOOM2.WAD", "DOOM2.W?", false},
+        {"DOOM2.WAD", "DOOM2.WAD", true},
+        {"DOOM2.WAD", "DOOM3.WAD", false},
+        {".", "*.*", true},
+        {"..", "*.*", true},
+        {".", "*.WAD", false},
+        {"..", "????????", true},
         {"A.B", "????????.???", true},
     };
     for (const Case& c : cases) {

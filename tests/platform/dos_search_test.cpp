@@ -68,8 +68,7 @@ TEST_F(DosSearch, MasksPatternsAndDirectoriesChooseTheMatches) {
     };
     const Case cases[] = {
         {"*.WAD", 0x00, "DOOM2.WAD:20 LINK.WAD:20 LOCKED.WAD:21 MYMAP~1.WAD:20"},
-        {"*.wad", 0x27,
-         "DOOM2.WAD:20 LINK.WAD:20 LOCKED.WAD:21 MYMAP~1.WAD:20 SECRET~1.WAD:22"},
+        {"*.wad", 0x27, "DOOM2.WAD:20 LINK.WAD:20 LOCKED.WAD:21 MYMAP~1.WAD:20 SECRET~1.WAD:22"},
         {"*.*", 0x10,
          ".:10 ..:10 DOOM2.WAD:20 LINK.WAD:20 LOCKED.WAD:21 MAPS:10 MYMAP~1.WAD:20 README:20 "
          "README~1:20"},

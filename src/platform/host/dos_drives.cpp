@@ -64,7 +64,9 @@ int driveNumberOf(char letter) {
     return 0;
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // The path's drive (its own prefix or the current drive) and the rest of it.
 int splitDrive(std::string_view& path) {
@@ -282,7 +284,9 @@ std::filesystem::path newFilePath(const std::filesystem::path& directory, std::s
 
 } // namespace host
 
-void resetDrives() { table = freshTable(); }
+void resetDrives() {
+    table = freshTable();
+}
 
 void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
     Drive* drive = driveAt(driveNumberOf(letter));
@@ -353,7 +357,9 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
     }
 }
 
-int currentDrive() { return table.current; }
+int currentDrive() {
+    return table.current;
+}
 
 void selectDrive(int drive) {
     if (existingDrive(drive) != nullptr) {

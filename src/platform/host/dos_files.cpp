@@ -19,11 +19,11 @@ namespace platform {
 struct DosFile {
     int descriptor = -1;
     OpenMode mode = OpenMode::ReadText;
-    std::string buffer;       // read-ahead or pending output
-    std::size_t position = 0; // next byte of the read-ahead
-    bool endReached = false;  // a read met the end
-    bool textEnded = false;   // Ctrl-Z seen in text mode
-    bool failed = false;      // a write failed
+    std::string buffer;              // read-ahead or pending output
+    std::size_t position = 0;        // next byte of the read-ahead
+    bool endReached = false;         // a read met the end
+    bool textEnded = false;          // Ctrl-Z seen in text mode
+    bool failed = false;             // a write failed
     std::filesystem::path target;    // written files: the file to replace
     std::filesystem::path temporary; // written files: where the data goes first
 };
@@ -35,7 +35,9 @@ constexpr int CtrlZ = 0x1A;
 
 std::vector<std::unique_ptr<DosFile>> openFiles;
 
-bool isWriting(const DosFile* file) { return file->mode == OpenMode::WriteText; }
+bool isWriting(const DosFile* file) {
+    return file->mode == OpenMode::WriteText;
+}
 
 DosFile* registerFile(std::unique_ptr<DosFile> file) {
     openFiles.push_back(std::move(file));
@@ -173,7 +175,8 @@ DosFile* openForWriting(std::string_view dosPath) {
     if (target.empty()) {
         return nullptr;
     }
-    std::string temporary = (target.parent_path() / (std::string(host::TemporaryPrefix) + "XXXXXX")).native();
+    std::string temporary =
+        (target.parent_path() / (std::string(host::TemporaryPrefix) + "XXXXXX")).native();
     const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return nullptr;
@@ -284,7 +287,9 @@ bool seekFile(DosFile* file, std::int64_t offset) {
     return true;
 }
 
-bool atEndOfFile(DosFile* file) { return file == nullptr || file->endReached; }
+bool atEndOfFile(DosFile* file) {
+    return file == nullptr || file->endReached;
+}
 
 bool writeText(DosFile* file, std::string_view text) {
     if (file == nullptr || !isWriting(file) || file->failed) {

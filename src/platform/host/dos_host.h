@@ -36,13 +36,15 @@ const DirListing& listingOf(const std::filesystem::path& directory);
 // through a cached map read nothing).
 std::size_t directoryReadCount();
 
+// Drops every cached map (a fresh drive table).
+void forgetAllListings();
+
 // Drops the cached map of a directory after this process changed its entries.
 void forgetListing(const std::filesystem::path& directory);
 
 // The entry whose DOS name is dosName (any case). In a directory that can be searched but not
 // read, a valid 8.3 name is tried as it is given, upper-cased and lower-cased.
-std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
-                                  std::string_view dosName);
+std::optional<DirEntry> findEntry(const std::filesystem::path& directory, std::string_view dosName);
 
 // A DOS directory: its drive, its path below the root in DOS names, its host path.
 struct DosLocation {

@@ -110,9 +110,15 @@ const DirListing& listingOf(const std::filesystem::path& directory) {
     return cached.listing;
 }
 
-std::size_t directoryReadCount() { return directoryReads; }
+std::size_t directoryReadCount() {
+    return directoryReads;
+}
 
-void forgetListing(const std::filesystem::path& directory) { listings.erase(directory.native()); }
+void forgetAllListings() { listings.clear(); }
+
+void forgetListing(const std::filesystem::path& directory) {
+    listings.erase(directory.native());
+}
 
 std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
                                   std::string_view dosName) {
@@ -129,8 +135,8 @@ std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
     for (char& c : lower) {
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
-    for (const std::string_view host : {std::string_view(dosName), std::string_view(name),
-                                        std::string_view(lower)}) {
+    for (const std::string_view host :
+         {std::string_view(dosName), std::string_view(name), std::string_view(lower)}) {
         struct stat status {};
         if (lstat((directory / host).c_str(), &status) == 0) {
             return DirEntry{std::string(host), name};

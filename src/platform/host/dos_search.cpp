@@ -82,7 +82,9 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
     return takeNext(state, found);
 }
 
-bool findNext(FindState& state, FoundFile& found) { return takeNext(state, found); }
+bool findNext(FindState& state, FoundFile& found) {
+    return takeNext(state, found);
+}
 
 bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes) {
     // Neither a volume label nor the directory bit can be set on a file.
