@@ -1,0 +1,123 @@
+// Fuzz target: READ PREVIOUS over START.BAT and START.OPT made from the input.
+//
+// Input: one byte that picks the DOOM version and the DOOM directory, then the bytes of
+// START.BAT, a NUL, and the bytes of START.OPT. The files lie in a temporary directory mounted
+// as C:, which is also the start directory, beside a small catalogue. No display, keyboard or
+// mouse is installed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue_records.h"
+#include "frame/launch_settings.h"
+#include "frame/program_state.h"
+#include "launch/previous_launch_reader.h"
+#include "platform/devices.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+
+namespace {
+
+std::filesystem::path tempRoot;
+std::filesystem::path startFolder;
+
+void removeTempRoot() {
+    std::error_code error;
+    std::filesystem::remove_all(tempRoot, error);
+}
+std::string capturedOutput;
+std::string capturedError;
+
+void setUpOnce() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    tempRoot = pattern;
+    std::atexit(removeTempRoot);
+    startFolder = tempRoot / "c" / "TOOLS";
+    std::filesystem::create_directories(startFolder);
+    platform::resetDrives();
+    platform::mountDrive('C', tempRoot / "c");
+    platform::installDevices(nullptr, nullptr, nullptr);
+    platform::catchExits(true);
+    platform::captureStandardStreams(&capturedOutput, &capturedError);
+}
+
+void writeHostFile(const char* name, std::string_view bytes) {
+    std::ofstream out(startFolder / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void addEntry(int drive, const char* directory, const char* fileName) {
+    auto entry = catalogue::newWadEntry();
+    entry->drive = static_cast<std::uint8_t>(drive);
+    entry->directory = directory;
+    entry->fileName = fileName;
+    entry->displayName = catalogue::displayNameOf(fileName);
+    entry->infoText = std::string(16, ' ');
+    catalogue::entries[catalogue::entryCount++] = std::move(entry);
+}
+
+constexpr std::int16_t Versions[] = {0, 1, 2, 4, 5, 6, 666};
+struct DoomPlace {
+    int drive;
+    const char* directory;
+};
+constexpr DoomPlace DoomPlaces[] = {{0, "."}, {0, "\\DOOM"}, {4, "\\DOOM"}, {4, "\\"}};
+
+void setUpRun(std::uint8_t choice) {
+    frame::resetProgramState();
+    platform::setStartFromWorkingDirectory(startFolder);
+    frame::state.startDirectory = platform::currentDirectory();
+    frame::state.startDrive = 3;
+    frame::settings.doomVersion = Versions[choice % 7];
+    const DoomPlace& doom = DoomPlaces[(choice / 7) % 4];
+    frame::state.doomDrive = static_cast<std::uint16_t>(doom.drive);
+    frame::state.doomDirectory = doom.directory;
+    addEntry(0, "\\WADS", "A.WAD");
+    addEntry(4, "\\DOOM\\WADS", "B.WAD");
+    addEntry(5, ".", "C.WAD");
+    addEntry(0, "\\100%", "D.WAD");
+    addEntry(4, "\\DOOM", "E.WAD");
+    addEntry(0, "\\", "F.WAD");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (setUpOnce(), true);
+    (void)ready;
+    if (size == 0) {
+        return 0;
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t split = input.find('\0');
+    writeHostFile("START.BAT", input.substr(0, split));
+    writeHostFile("START.OPT", split == std::string_view::npos ? "" : input.substr(split + 1));
+
+    setUpRun(data[0]);
+    try {
+        launch::readPreviousLaunch(1);
+    } catch (const platform::ProcessExit&) {
+        // The reader never ends the run; an exit here is a fault.
+        std::abort();
+    }
+    const frame::LaunchSettings& s = frame::settings;
+    // The reading leaves only settings that the version offers, with the switch invariants.
+    if (s.episode < 1 || s.episode > 3 || s.level < 1 || s.level > 9 || s.skill < 1 ||
+        s.skill > 5 || s.playType < 1 || s.playType > 3 || s.nodes < 2 || s.nodes > 4 ||
+        s.comPort < 1 || s.comPort > 4 || (s.deathmatch == 1 && s.altDeath == 1) ||
+        (s.noMonsters == 1 && (s.respawn == 1 || s.fastMonsters == 1)) ||
+        (s.doomVersion < 2 && (s.skill == 5 || s.playType == 3)) ||
+        (s.doomVersion < 1 && s.playType == 2) ||
+        (s.doomVersion < 5 && (s.altDeath == 1 || s.fastMonsters == 1))) {
+        std::abort();
+    }
+    frame::resetProgramState();
+    return 0;
+}
