@@ -35,6 +35,7 @@ ScriptedInput& ScriptedInput::press(std::uint16_t keyWord) {
     event.isKey = true;
     event.key = keyWord;
     events_.push_back(event);
+    idlePolls_ = 0;
     return *this;
 }
 
@@ -49,6 +50,7 @@ ScriptedInput& ScriptedInput::mouseAt(int x, int y, int buttons) {
     Event event;
     event.mouse = platform::MouseReading{x, y, buttons};
     events_.push_back(event);
+    idlePolls_ = 0;
     return *this;
 }
 
