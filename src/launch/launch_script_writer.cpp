@@ -35,7 +35,9 @@ struct ScriptFile {
     bool isBatchFile = true;
 };
 
-char driveLetter(int drive) { return static_cast<char>(drive + 64); }
+char driveLetter(int drive) {
+    return static_cast<char>(drive + 64);
+}
 
 const char* programName(std::uint8_t playType) {
     return (playType >= 1 && playType <= 3) ? ProgramNames[playType - 1] : ProgramNames[0];

@@ -21,11 +21,13 @@ struct TokenReader {
     platform::DosFile* file = nullptr;
     bool batchFile = true; // START.BAT: "%%" stands for '%'
     std::string token;
-    bool ended = false;    // no token was left
-    bool error = false;    // a bad value: the reading stops
+    bool ended = false; // no token was left
+    bool error = false; // a bad value: the reading stops
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool isWhiteSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -44,7 +46,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A batch file writes '%' as "%%".
@@ -156,7 +159,8 @@ void matchFilePath(TokenReader& in, std::string path) {
         }
         path.erase(0, 2);
     }
-    if (path.size() < 4 || !equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".WAD")) {
+    if (path.size() < 4 ||
+        !equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".WAD")) {
         in.error = true;
         return;
     }

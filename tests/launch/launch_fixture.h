@@ -86,11 +86,10 @@ struct LaunchTree {
 inline std::string describe(const frame::LaunchSettings& s) {
     return "episode " + std::to_string(s.episode) + " level " + std::to_string(s.level) +
            " skill " + std::to_string(s.skill) + " playType " + std::to_string(s.playType) +
-           " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) +
-           " dm " + std::to_string(s.deathmatch) + " alt " + std::to_string(s.altDeath) +
-           " respawn " + std::to_string(s.respawn) + " nomon " + std::to_string(s.noMonsters) +
-           " fast " + std::to_string(s.fastMonsters) + " version " +
-           std::to_string(s.doomVersion);
+           " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
+           std::to_string(s.deathmatch) + " alt " + std::to_string(s.altDeath) + " respawn " +
+           std::to_string(s.respawn) + " nomon " + std::to_string(s.noMonsters) + " fast " +
+           std::to_string(s.fastMonsters) + " version " + std::to_string(s.doomVersion);
 }
 
 // The indices of the selected catalogue entries, as "0 2 5".

@@ -76,8 +76,8 @@ struct Case {
     const char* name;
     std::function<void()> setUp; // settings, DOOM directory, catalogue
     const char* startDirectory;
-    const char* bat;             // lines with "\n"
-    const char* opt;             // nullptr: START.OPT is not written
+    const char* bat; // lines with "\n"
+    const char* opt; // nullptr: START.OPT is not written
 };
 
 void doomOnD() {
@@ -102,13 +102,12 @@ void filesEverywhere() {
 
 TEST(LaunchScriptWriter, ParameterListAndPaths) {
     const Case cases[] = {
-        {"initial settings, response file: a single empty line", [] {
-             frame::settings.doomVersion = 5;
-         },
-         "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n", "\n"},
-        {"initial settings, command line", [] {}, "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM\n",
-         nullptr},
-        {"-DEVPARM once, before the first monster switch, warp without -EPISODE", [] {
+        {"initial settings, response file: a single empty line",
+         [] { frame::settings.doomVersion = 5; }, "C:\\TOOLS",
+         "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n", "\n"},
+        {"initial settings, command line", [] {}, "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM\n", nullptr},
+        {"-DEVPARM once, before the first monster switch, warp without -EPISODE",
+         [] {
              frame::settings.doomVersion = 6;
              frame::settings.respawn = 1;
              frame::settings.fastMonsters = 1;
@@ -117,38 +116,44 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n",
          "-DEVPARM\n-RESPAWN\n-FAST\n-WARP\n3\n9\n"},
-        {"-DEVPARM with -NOMONSTERS alone", [] {
+        {"-DEVPARM with -NOMONSTERS alone",
+         [] {
              frame::settings.doomVersion = 2;
              frame::settings.noMonsters = 1;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -DEVPARM -NOMONSTERS\n", nullptr},
-        {"no -DEVPARM without monster switches or warp; -EPISODE at level 1", [] {
+        {"no -DEVPARM without monster switches or warp; -EPISODE at level 1",
+         [] {
              frame::settings.doomVersion = 2;
              frame::settings.skill = 5;
              frame::settings.deathmatch = 1;
              frame::settings.episode = 2;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -SKILL 5 -DEATHMATCH -EPISODE 2\n", nullptr},
-        {"null-modem on COM2, command line", [] {
+        {"null-modem on COM2, command line",
+         [] {
              frame::settings.doomVersion = 2;
              frame::settings.playType = 3;
              frame::settings.comPort = 2;
              frame::settings.skill = 1;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| SERSETUP -COM2 -SKILL 1\n", nullptr},
-        {"null-modem on COM4, response file", [] {
+        {"null-modem on COM4, response file",
+         [] {
              frame::settings.doomVersion = 666;
              frame::settings.playType = 3;
              frame::settings.comPort = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| SERSETUP @C:\\TOOLS\\START.OPT\n", "-COM4\n"},
-        {"IPX on the command line", [] {
+        {"IPX on the command line",
+         [] {
              frame::settings.doomVersion = 1;
              frame::settings.playType = 2;
              frame::settings.nodes = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| IPXSETUP -NODES 4\n", nullptr},
-        {"deathmatch 2.0 and the extra switches in table order", [] {
+        {"deathmatch 2.0 and the extra switches in table order",
+         [] {
              frame::settings.doomVersion = 5;
              frame::settings.altDeath = 1;
              frame::extraSwitches[4].enabled = 1;
@@ -156,7 +161,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n",
          "-DEATHMATCH\n-ALTDEATH\n-NOJOY\n-NOSOUND\n"},
-        {"paths relative to the DOOM directory, full elsewhere, start drive lettered", [] {
+        {"paths relative to the DOOM directory, full elsewhere, start drive lettered",
+         [] {
              frame::settings.doomVersion = 5;
              doomOnD();
              filesEverywhere();
@@ -165,7 +171,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM @C:\\TOOLS\\START.OPT\nC:\nCD \\TOOLS\n",
          "-FILE\nWADS\\A.WAD\nWADS\\SUB\\B.WAD\n\\DOOM\\C.WAD\n\\DOOMED\\D.WAD\n\\E.WAD\n"
          "E:F.WAD\nE:\\DOOM\\WADS\\G.WAD\nE:WADS\\H.WAD\nC:\\WADS\\I.WAD\nC:J.WAD\n"},
-        {"the same paths on the command line", [] {
+        {"the same paths on the command line",
+         [] {
              frame::settings.doomVersion = 4;
              doomOnD();
              filesEverywhere();
@@ -175,7 +182,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "\\DOOMED\\D.WAD \\E.WAD E:F.WAD E:\\DOOM\\WADS\\G.WAD E:WADS\\H.WAD C:\\WADS\\I.WAD "
          "C:J.WAD\nC:\nCD \\TOOLS\n",
          nullptr},
-        {"no DOOMDIR: no drive or CD lines, a file of \".\" bare", [] {
+        {"no DOOMDIR: no drive or CD lines, a file of \".\" bare",
+         [] {
              LaunchTree::addEntry(0, ".", "A.WAD");
              LaunchTree::addEntry(0, "\\", "B.WAD");
              LaunchTree::addEntry(DriveE, "\\X", "C.WAD");
@@ -183,7 +191,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -FILE A.WAD \\B.WAD E:\\X\\C.WAD SUB\\D.WAD\n",
          nullptr},
-        {"DOOMDIR on the start drive: CD lines only", [] {
+        {"DOOMDIR on the start drive: CD lines only",
+         [] {
              frame::settings.doomVersion = 5;
              frame::state.doomDirectory = "\\GAMES\\DOOM";
              LaunchTree::addEntry(0, "\\GAMES\\DOOM\\WADS", "A.WAD");
@@ -193,19 +202,22 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "C:\\TOOLS",
          "@ECHO OFF\nCD \\GAMES\\DOOM\nECHO.| DOOM @C:\\TOOLS\\START.OPT\nCD \\TOOLS\n",
          "-FILE\nWADS\\A.WAD\nB.WAD\nD:\\GAMES\\DOOM\\WADS\\C.WAD\n"},
-        {"a start directory at the root: one backslash", [] {
+        {"a start directory at the root: one backslash",
+         [] {
              frame::settings.doomVersion = 5;
              doomOnD();
          },
          "C:\\", "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM @C:\\START.OPT\nC:\nCD \\\n", "\n"},
-        {"'%' doubled on START.BAT lines, as is in START.OPT", [] {
+        {"'%' doubled on START.BAT lines, as is in START.OPT",
+         [] {
              frame::settings.doomVersion = 5;
              frame::state.doomDirectory = "\\DOOM%1";
              LaunchTree::addEntry(0, "\\MY%DIR", "A%B.WAD");
          },
          "C:\\100%", "@ECHO OFF\nCD \\DOOM%%1\nECHO.| DOOM @C:\\100%%\\START.OPT\nCD \\100%%\n",
          "-FILE\n\\MY%DIR\\A%B.WAD\n"},
-        {"'%' doubled in a path on the command line", [] {
+        {"'%' doubled in a path on the command line",
+         [] {
              frame::settings.doomVersion = 2;
              LaunchTree::addEntry(0, "\\MY%DIR", "A%B.WAD");
          },

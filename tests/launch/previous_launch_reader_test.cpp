@@ -22,12 +22,12 @@ using launchtest::selectedEntries;
 void doomOnDWithCatalogue() {
     frame::state.doomDrive = DriveD;
     frame::state.doomDirectory = "\\DOOM";
-    LaunchTree::addEntry(0, "\\WADS", "A.WAD", false);          // 0
+    LaunchTree::addEntry(0, "\\WADS", "A.WAD", false);            // 0
     LaunchTree::addEntry(DriveD, "\\DOOM\\WADS", "B.WAD", false); // 1
-    LaunchTree::addEntry(DriveE, ".", "C.WAD", false);           // 2
-    LaunchTree::addEntry(0, "\\100%", "D.WAD", false);           // 3
-    LaunchTree::addEntry(DriveD, "\\DOOM", "E.WAD", false);      // 4
-    LaunchTree::addEntry(DriveD, "\\", "F.WAD", false);          // 5
+    LaunchTree::addEntry(DriveE, ".", "C.WAD", false);            // 2
+    LaunchTree::addEntry(0, "\\100%", "D.WAD", false);            // 3
+    LaunchTree::addEntry(DriveD, "\\DOOM", "E.WAD", false);       // 4
+    LaunchTree::addEntry(DriveD, "\\", "F.WAD", false);           // 5
 }
 
 // Choices made in the menu before READ PREVIOUS.
@@ -64,7 +64,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         {"both deathmatch switches give deathmatch 2.0 alone", 5, responseBat("DOOM"),
          "-DEATHMATCH\r\n-ALTDEATH\r\n", [](auto& s) { s.altDeath = 1; }, ""},
         {"-NODES 2 and the reading goes on", 5, responseBat("IPXSETUP"),
-         "-NODES\r\n2\r\n-SKILL\r\n1\r\n", [](auto& s) {
+         "-NODES\r\n2\r\n-SKILL\r\n1\r\n",
+         [](auto& s) {
              s.playType = 2;
              s.skill = 1;
          },
@@ -75,7 +76,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
              s.nodes = 4;
          },
          ""},
-        {"-COM2", 5, responseBat("SERSETUP"), "-COM2\r\n-SKILL\r\n1\r\n", [](auto& s) {
+        {"-COM2", 5, responseBat("SERSETUP"), "-COM2\r\n-SKILL\r\n1\r\n",
+         [](auto& s) {
              s.playType = 3;
              s.comPort = 2;
              s.skill = 1;
@@ -89,20 +91,20 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          "-WARP\r\n2\r\n0\r\n-SKILL\r\n1\r\n", [](auto& s) { s.episode = 2; }, ""},
         {"a warp cut off by the end of the file keeps its episode", 5, responseBat("DOOM"),
          "-WARP\r\n3\r\n", [](auto& s) { s.episode = 3; }, ""},
-        {"a warp whose episode is bad sets nothing", 5, responseBat("DOOM"),
-         "-WARP\r\n4\r\n2\r\n", noChange, ""},
+        {"a warp whose episode is bad sets nothing", 5, responseBat("DOOM"), "-WARP\r\n4\r\n2\r\n",
+         noChange, ""},
         {"a skill of two characters stops the reading", 5, responseBat("DOOM"),
          "-FAST\r\n-SKILL\r\n11\r\n-RESPAWN\r\n", [](auto& s) { s.fastMonsters = 1; }, ""},
         {"-EPISODE, and every monster switch with -DEVPARM passed over", 5, responseBat("DOOM"),
-         "-DEVPARM\r\n-RESPAWN\r\n-FAST\r\n-EPISODE\r\n3\r\n", [](auto& s) {
+         "-DEVPARM\r\n-RESPAWN\r\n-FAST\r\n-EPISODE\r\n3\r\n",
+         [](auto& s) {
              s.respawn = 1;
              s.fastMonsters = 1;
              s.episode = 3;
          },
          ""},
         {"-NOMONSTERS clears respawn and fast", 5, responseBat("DOOM"),
-         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = 1; },
-         ""},
+         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = 1; }, ""},
         {"version 2 drops fast and deathmatch 2.0", 2,
          commandLineBat("DOOM -DEATHMATCH -ALTDEATH -FAST -SKILL 5"), std::nullopt,
          [](auto& s) {
@@ -123,8 +125,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
              s.nodes = 3;
          },
          ""},
-        {"version 0 turns IPX into alone", 0, commandLineBat("IPXSETUP -NODES 3"),
-         std::nullopt, [](auto& s) { s.nodes = 3; }, ""},
+        {"version 0 turns IPX into alone", 0, commandLineBat("IPXSETUP -NODES 3"), std::nullopt,
+         [](auto& s) { s.nodes = 3; }, ""},
         {"no START.BAT changes nothing", 5, std::nullopt, std::nullopt, nullptr, "4"},
         {"a START.BAT without a program name resets everything", 5,
          "@ECHO OFF\r\nECHO -SKILL 1 -FILE WADS\\B.WAD\r\n", std::nullopt, noChange, ""},
@@ -133,7 +135,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          commandLineBat("IPXSETUP @C:\\NOWHERE\\START.OPT -SKILL 1"), std::nullopt,
          [](auto& s) { s.playType = 2; }, ""},
         {"what was read before the response file stays", 5,
-         commandLineBat("DOOM -SKILL 2 @C:\\TOOLS\\START.OPT"), "-FAST\r\n", [](auto& s) {
+         commandLineBat("DOOM -SKILL 2 @C:\\TOOLS\\START.OPT"), "-FAST\r\n",
+         [](auto& s) {
              s.skill = 2;
              s.fastMonsters = 1;
          },
@@ -150,7 +153,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          ""},
         {"keywords and program names in any case", 5,
          "@echo off\r\necho.| ipxSetup @c:\\tools\\start.opt\r\n",
-         "-nodes\r\n3\r\n-Skill\r\n4\r\n-file\r\nwads\\b.wad\r\n", [](auto& s) {
+         "-nodes\r\n3\r\n-Skill\r\n4\r\n-file\r\nwads\\b.wad\r\n",
+         [](auto& s) {
              s.playType = 2;
              s.nodes = 3;
              s.skill = 4;
@@ -163,14 +167,12 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         {"the DOOM drive's letter, and full paths on it", 5, responseBat("DOOM"),
          "-FILE\r\nD:\\DOOM\\WADS\\B.WAD\r\nD:E.WAD\r\n", noChange, "1 4"},
         {"a path that names no entry is passed over", 5, responseBat("DOOM"),
-         "-FILE\r\n\\GONE\\X.WAD\r\nWADS\\B.WAD\r\n-SKILL\r\n2\r\n",
-         [](auto& s) { s.skill = 2; }, "1"},
+         "-FILE\r\n\\GONE\\X.WAD\r\nWADS\\B.WAD\r\n-SKILL\r\n2\r\n", [](auto& s) { s.skill = 2; },
+         "1"},
         {"a path too long for DOS names no entry", 5, responseBat("DOOM"),
-         "-FILE\r\nC:\\" + std::string(300, 'X') + "\\A.WAD\r\nC:\\WADS\\A.WAD\r\n", noChange,
-         "0"},
+         "-FILE\r\nC:\\" + std::string(300, 'X') + "\\A.WAD\r\nC:\\WADS\\A.WAD\r\n", noChange, "0"},
         {"a token longer than 255 characters is skipped whole", 5, responseBat("DOOM"),
-         std::string(300, 'Q') + "-SKILL\r\n-FAST\r\n", [](auto& s) { s.fastMonsters = 1; },
-         ""},
+         std::string(300, 'Q') + "-SKILL\r\n-FAST\r\n", [](auto& s) { s.fastMonsters = 1; }, ""},
         {"a name of nine characters stops the reading", 5, responseBat("DOOM"),
          "-FILE\r\nWADS\\B.WAD\r\nTOOLONGNM.WAD\r\nE.WAD\r\n", noChange, "1"},
         {"a file that is not a WAD stops the reading", 5, responseBat("DOOM"),

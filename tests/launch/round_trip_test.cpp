@@ -28,8 +28,8 @@ struct DoomPlace {
 };
 // No DOOMDIR; on the start drive, absolute and relative; on D:, below the root and the root.
 constexpr DoomPlace DoomPlaces[] = {
-    {0, "."}, {0, "\\DOOM"}, {0, "\\GAMES\\DOOM"}, {0, "DOOM"}, {0, "GAMES\\DOOM"},
-    {DriveD, "\\DOOM"}, {DriveD, "\\"},
+    {0, "."},           {0, "\\DOOM"},      {0, "\\GAMES\\DOOM"}, {0, "DOOM"},
+    {0, "GAMES\\DOOM"}, {DriveD, "\\DOOM"}, {DriveD, "\\"},
 };
 
 struct EntrySpec {
@@ -53,7 +53,9 @@ template <typename T, std::size_t N> const T& pick(std::mt19937& random, const T
 int between(std::mt19937& random, int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
 }
-std::uint8_t flag(std::mt19937& random) { return static_cast<std::uint8_t>(between(random, 0, 1)); }
+std::uint8_t flag(std::mt19937& random) {
+    return static_cast<std::uint8_t>(between(random, 0, 1));
+}
 
 // A directory joined to a name below it, without doubling the backslash of a root.
 std::string join(const std::string& directory, const std::string& name) {
@@ -67,7 +69,8 @@ frame::LaunchSettings settingsFor(std::mt19937& random, std::int16_t version) {
     s.episode = static_cast<std::uint8_t>(between(random, 1, 3));
     s.level = static_cast<std::uint8_t>(between(random, 1, 9));
     s.skill = static_cast<std::uint8_t>(between(random, 1, version < 2 ? 4 : 5));
-    s.playType = static_cast<std::uint8_t>(between(random, 1, version == 0 ? 1 : version < 2 ? 2 : 3));
+    const int highestPlayType = version == 0 ? 1 : (version < 2 ? 2 : 3);
+    s.playType = static_cast<std::uint8_t>(between(random, 1, highestPlayType));
     if (version >= 1) {
         s.nodes = static_cast<std::uint8_t>(between(random, 2, 4));
     }
@@ -133,8 +136,8 @@ std::string describe(const Generated& g) {
                        ", DOOM drive " + std::to_string(g.doom.drive) + " " + g.doom.directory +
                        ", settings " + describe(g.settings) + "\nentries:";
     for (std::size_t i = 0; i < g.entries.size(); ++i) {
-        text += "\n  " + std::to_string(i) + ": drive " + std::to_string(g.entries[i].drive) +
-                " " + g.entries[i].directory + " " + g.entries[i].fileName +
+        text += "\n  " + std::to_string(i) + ": drive " + std::to_string(g.entries[i].drive) + " " +
+                g.entries[i].directory + " " + g.entries[i].fileName +
                 (g.selected.count(int(i)) ? " (selected)" : "");
     }
     return text;
@@ -226,8 +229,8 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
             row.enabled = flag(random);
         }
         for (std::size_t i = 0; i < g.entries.size(); ++i) {
-            LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory,
-                                 g.entries[i].fileName, g.selected.count(int(i)) == 1);
+            LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory, g.entries[i].fileName,
+                                 g.selected.count(int(i)) == 1);
         }
         ASSERT_EQ(LaunchTree::writeScript(), 0);
 
@@ -237,11 +240,13 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
         launch::readPreviousLaunch(1);
 
         ASSERT_EQ(describe(frame::settings), describe(expectedSettings(g)))
-            << "START.BAT:\n" << launch.startFile("START.BAT");
+            << "START.BAT:\n"
+            << launch.startFile("START.BAT");
         const std::string expected = expectedSelection(g);
         ASSERT_EQ(selectedEntries(), expected)
-            << "START.BAT:\n" << launch.startFile("START.BAT")
-            << "START.OPT:\n" << (g.version >= 5 ? launch.startFile("START.OPT") : "");
+            << "START.BAT:\n"
+            << launch.startFile("START.BAT") << "START.OPT:\n"
+            << (g.version >= 5 ? launch.startFile("START.OPT") : "");
         for (const int index : g.selected) {
             exceptions += readBackOf(g.entries[index], g.doom).comesBack ? 0 : 1;
         }
