@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "catalogue/catalogue_records.h"
 #include "frame/fatal_error.h"
@@ -90,41 +89,71 @@ constexpr char foldLetter(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-// The patterns that begin with each letter, in table order. A name can only match a pattern
-// whose first letter is its own, so testing these lists gives the same first match as the whole
-// table, with at most a few dozen comparisons instead of 125.
-using PatternIndex = std::array<std::vector<const Pattern*>, 26>;
+// A lump name or a pattern as one little-endian word of its 8 bytes, zero after its end. A name
+// begins with a pattern when the name's word, masked to the pattern's length, equals the
+// pattern's word; a shorter name has zeros where the pattern has letters and never matches.
+struct PackedPattern {
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
+    Effect effect;
+};
 
-const PatternIndex& patternsByFirstLetter() {
-    static const PatternIndex index = [] {
-        PatternIndex byLetter;
+constexpr PackedPattern pack(const Pattern& pattern) {
+    PackedPattern packed{0, 0, pattern.effect};
+    for (std::size_t i = 0; pattern.prefix[i] != '\0'; ++i) {
+        packed.word |= std::uint64_t{static_cast<unsigned char>(pattern.prefix[i])} << (8 * i);
+        packed.mask |= std::uint64_t{0xFF} << (8 * i);
+    }
+    return packed;
+}
+
+// The patterns grouped by their first letter, each group in table order: a name can only match
+// a pattern that begins with its own first letter, so scanning its group finds the same first
+// match as scanning the whole table, in a few comparisons of one word each.
+struct PatternIndex {
+    std::array<PackedPattern, std::size(patterns)> packed{};
+    std::array<std::uint8_t, 27> groupStart{}; // group of letter L: [start[L], start[L + 1])
+};
+
+constexpr PatternIndex buildIndex() {
+    PatternIndex index;
+    std::size_t next = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        index.groupStart[static_cast<std::size_t>(letter - 'A')] = static_cast<std::uint8_t>(next);
         for (const Pattern& pattern : patterns) {
-            byLetter[static_cast<std::size_t>(pattern.prefix[0] - 'A')].push_back(&pattern);
+            if (pattern.prefix[0] == letter) {
+                index.packed[next++] = pack(pattern);
+            }
         }
-        return byLetter;
-    }();
+    }
+    index.groupStart[26] = static_cast<std::uint8_t>(next);
     return index;
 }
 
-// True when name (zero-terminated, at most 8 characters) begins with the whole prefix, letter
-// case of A-Z ignored. A shorter name meets its zero first and never matches.
-bool startsWith(const char* name, const char* prefix) {
-    for (; *prefix != '\0'; ++name, ++prefix) {
-        if (foldLetter(*name) != *prefix) {
-            return false;
-        }
+constexpr PatternIndex patternIndex = buildIndex();
+static_assert(patternIndex.groupStart[26] == std::size(patterns));
+
+// The name's bytes up to its first zero, letters a-z folded to upper case.
+std::uint64_t packedName(const unsigned char* nameBytes) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < LumpNameSize && nameBytes[i] != 0; ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(foldLetter(char(nameBytes[i])))}
+                << (8 * i);
     }
-    return true;
+    return word;
 }
 
-const Pattern* firstMatch(const char* name) {
-    const char first = foldLetter(name[0]);
+const Effect* firstMatch(std::uint64_t name) {
+    const auto first = static_cast<char>(name & 0xFF);
     if (first < 'A' || first > 'Z') {
         return nullptr;
     }
-    for (const Pattern* pattern : patternsByFirstLetter()[static_cast<std::size_t>(first - 'A')]) {
-        if (startsWith(name, pattern->prefix)) {
-            return pattern;
+    const auto group = static_cast<std::size_t>(first - 'A');
+    for (std::size_t i = patternIndex.groupStart[group]; i < patternIndex.groupStart[group + 1];
+         ++i) {
+        const PackedPattern& pattern = patternIndex.packed[i];
+        if ((name & pattern.mask) == pattern.word) {
+            return &pattern.effect;
         }
     }
     return nullptr;
@@ -144,17 +173,14 @@ bool isWadIdentification(const unsigned char* bytes) {
 
 // Records what one directory entry contributes to the entry's results.
 void classifyLump(const unsigned char* directoryEntry, WadEntry& entry) {
-    char name[LumpNameSize + 1] = {};
-    for (std::size_t i = 0; i < LumpNameSize; ++i) {
-        name[i] = static_cast<char>(directoryEntry[8 + i]);
-    }
-    if (const Pattern* pattern = firstMatch(name)) {
-        entry.contentKinds |= pattern->effect.kinds;
-        entry.mapMask |= pattern->effect.maps;
+    const std::uint64_t name = packedName(directoryEntry + 8);
+    if (const Effect* effect = firstMatch(name)) {
+        entry.contentKinds |= effect->kinds;
+        entry.mapMask |= effect->maps;
         return;
     }
     // Any other lump with data counts as graphics; markers stored at position 0 do not.
-    if (littleEndian32(directoryEntry) != 0 && name[0] != '\0') {
+    if (littleEndian32(directoryEntry) != 0 && name != 0) {
         entry.contentKinds |= KindGraphics;
     }
 }

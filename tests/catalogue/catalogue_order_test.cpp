@@ -53,8 +53,8 @@ TEST_F(CatalogueOrder, SortsByNameOrInfoKeepingTheOrderOfEqualKeys) {
     };
     const std::pair<const char*, const char*> files[] = {
         {"ZED.WAD", " E1M1           "}, {"AB.WAD", " -         sm   "},
-        {"A.WAD", "                "},  {"9LIVES.WAD", " E1-E2M1       "},
-        {"_X.WAD", " sprites        "}, {"AB.WAD", " E2M1           "},
+        {"A.WAD", "                "},   {"9LIVES.WAD", " E1-E2M1       "},
+        {"_X.WAD", " sprites        "},  {"AB.WAD", " E2M1           "},
         {"ab.WAD", " -         c    "},
     };
     for (const Case& c : cases) {
@@ -92,11 +92,11 @@ TEST_F(CatalogueOrder, AutoIncludesSelectTheFirstExactMatch) {
     addEntry(0, "\\WADS", "B.WAD");
     addEntry(0, "WADS", "C.WAD");
     addEntry(0, "\\WADS", "D.WAD");
-    addAutoInclude(0, "\\WADS", "B.WAD");  // the first of the two drive-0 entries
-    addAutoInclude(0, "\\WADS", "B.WAD");  // the same again: still only the first
-    addAutoInclude(0, "\\WADS", "C.WAD");  // absolute against relative: nothing
-    addAutoInclude(0, "\\wads", "D.WAD");  // letter case counts: nothing
-    addAutoInclude(0, "\\WADS", "E.WAD");  // no such entry: nothing
+    addAutoInclude(0, "\\WADS", "B.WAD"); // the first of the two drive-0 entries
+    addAutoInclude(0, "\\WADS", "B.WAD"); // the same again: still only the first
+    addAutoInclude(0, "\\WADS", "C.WAD"); // absolute against relative: nothing
+    addAutoInclude(0, "\\wads", "D.WAD"); // letter case counts: nothing
+    addAutoInclude(0, "\\WADS", "E.WAD"); // no such entry: nothing
     markAutoIncludes();
     EXPECT_EQ(order(), "\\WADS A.WAD\n\\WADS B.WAD\n\\WADS B.WAD *\n\\WADS B.WAD\nWADS C.WAD\n"
                        "\\WADS D.WAD\n");

@@ -59,8 +59,8 @@ TEST_F(WadAnalysis, LumpNamesGiveMapsAndKinds) {
         {"markers at a real position are graphics", "S_START S_END", KindGraphics, 0},
         {"an empty name is nothing", ":20", 0, 0},
         {"a longer map name matches its prefix", "E1M10:5", 0, 0x1},
-        {"letter case of names is ignored", "e2m2 troo demo1 d_runnin", KindDemos | KindSprites |
-                                                                          KindMusic, 1U << 10},
+        {"letter case of names is ignored", "e2m2 troo demo1 d_runnin",
+         KindDemos | KindSprites | KindMusic, 1U << 10},
         {"a name shorter than every pattern", "D DEM DEMX E4M1 E1M", KindGraphics, 0},
         {"a first character that no pattern has", "_E1M1 1PLAYPAL", KindGraphics, 0},
         {"8 characters compared on all 8", "BLOCKMAP:8", 0, 0},
@@ -89,8 +89,8 @@ TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
         int map; // -1: no map
     };
     std::vector<Pattern> patterns;
-    for (const char* p : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS",
-                          "NODES", "SECTORS", "REJECT", "BLOCKMAP", "INFOPACK", "PLATFORM"}) {
+    for (const char* p : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES",
+                          "SECTORS", "REJECT", "BLOCKMAP", "INFOPACK", "PLATFORM"}) {
         patterns.push_back({p, 0, -1});
     }
     patterns.push_back({"PLAYPAL", KindPalette, -1});
@@ -205,8 +205,7 @@ TEST_F(WadAnalysis, DamagedFilesEndTheRunNamingTheFile) {
          "ERROR - Error reading file TEST.WAD\n"},
         {"negative directory offset", "--dirofs=-16 E1M1", true,
          "ERROR - Error reading file TEST.WAD\n"},
-        {"directory cut off", "--count=3 E1M1 E1M2", true,
-         "ERROR - Error reading file TEST.WAD\n"},
+        {"directory cut off", "--count=3 E1M1 E1M2", true, "ERROR - Error reading file TEST.WAD\n"},
         {"entry cut short", "E1M1 E1M2 --truncate=40", true,
          "ERROR - Error reading file TEST.WAD\n"},
         {"huge count", "--count=2147483647 E1M1", true, "ERROR - Error reading file TEST.WAD\n"},

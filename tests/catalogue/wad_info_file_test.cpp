@@ -25,7 +25,9 @@ std::string entriesWithTexts() {
 }
 
 // A text padded with blanks to the 16 characters of an infoText.
-std::string text(const std::string& start) { return start + std::string(16 - start.size(), ' '); }
+std::string text(const std::string& start) {
+    return start + std::string(16 - start.size(), ' ');
+}
 
 class WadInfoFile : public CatalogueTest {
   protected:
@@ -33,8 +35,12 @@ class WadInfoFile : public CatalogueTest {
         startIn("c/GAMES");
         frame::state.wadInfoFileName = "WADS.DSC";
     }
-    int read() { return exitCodeOf([] { readWadInfoFile(); }); }
-    int write() { return exitCodeOf([] { writeWadInfoFile(frame::state.wadInfoFileName); }); }
+    int read() {
+        return exitCodeOf([] { readWadInfoFile(); });
+    }
+    int write() {
+        return exitCodeOf([] { writeWadInfoFile(frame::state.wadInfoFileName); });
+    }
     void infoFile(const std::string& bytes) { tree.write("c/GAMES/WADS.DSC", bytes); }
     std::string infoFile() const { return tree.read("c/GAMES/WADS.DSC"); }
 };
@@ -94,7 +100,9 @@ TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
          text(" a\n") + "|" + blank + "|" + text("  c\n")},
         {"a drive word with letters after its number", "3x \\WADS B.WAD b\r\n",
          blank + "|" + text(" b\n") + "|" + blank},
-        {"Ctrl-Z ends the file", "0 \\WADS A.WAD a\r\n\x1A" "0 \\WADS C.WAD c\r\n",
+        {"Ctrl-Z ends the file",
+         "0 \\WADS A.WAD a\r\n\x1A"
+         "0 \\WADS C.WAD c\r\n",
          text(" a\n") + "|" + blank + "|" + blank},
     };
     for (const Case& c : cases) {
@@ -118,22 +126,36 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
              "27 \\WADS DRIVE27.WAD x\r\n"
              "259 \\WADS DRIVE259.WAD x\r\n"
              "-1 \\WADS NEGATIVE.WAD x\r\n"
-             "0 \\" + std::string(128, 'D') + " LONGEST.WAD x\r\n"
-             "0 \\" + std::string(129, 'D') + " TOOLONG.WAD x\r\n"
+             "0 \\" +
+             std::string(128, 'D') +
+             " LONGEST.WAD x\r\n"
+             "0 \\" +
+             std::string(129, 'D') +
+             " TOOLONG.WAD x\r\n"
              "0 \\WADS ABCDEFGH.WAD ok\r\n"
              "0 \\WADS ABCDEFGHI.WAD x\r\n"
              "0 \\WADS .WAD x\r\n"
              "0 \\WADS A.WA x\r\n"
-             "0 " + huge + " " + huge + " " + huge + "\r\n"
+             "0 " +
+             huge + " " + huge + " " + huge +
+             "\r\n"
              "26 \\WADS LAST.WAD");
     frame::state.noSearch = 1;
     ASSERT_EQ(read(), -1) << run.error;
-    EXPECT_EQ(entriesWithTexts(),
-              "0 \\WADS Z.WAD|Z       |" + text(" E1M1") + "||\n"
-              "4 . a.wad|a       |" + text(" music") + "||\n"
-              "0 \\" + std::string(128, 'D') + " LONGEST.WAD|LONGEST |" + text(" x\n") + "||\n"
-              "0 \\WADS ABCDEFGH.WAD|ABCDEFGH|" + text(" ok\n") + "||\n"
-              "26 \\WADS LAST.WAD|LAST    |" + text("") + "||\n");
+    EXPECT_EQ(entriesWithTexts(), "0 \\WADS Z.WAD|Z       |" + text(" E1M1") +
+                                      "||\n"
+                                      "4 . a.wad|a       |" +
+                                      text(" music") +
+                                      "||\n"
+                                      "0 \\" +
+                                      std::string(128, 'D') + " LONGEST.WAD|LONGEST |" +
+                                      text(" x\n") +
+                                      "||\n"
+                                      "0 \\WADS ABCDEFGH.WAD|ABCDEFGH|" +
+                                      text(" ok\n") +
+                                      "||\n"
+                                      "26 \\WADS LAST.WAD|LAST    |" +
+                                      text("") + "||\n");
 }
 
 TEST_F(WadInfoFile, NosearchTakesAThousandLinesAndIgnoresTheRest) {

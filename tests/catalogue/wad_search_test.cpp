@@ -10,8 +10,8 @@
 namespace {
 
 using namespace catalogue;
-using cattest::CatalogueTest;
 using cattest::catalogueListing;
+using cattest::CatalogueTest;
 using cattest::directoryListing;
 using testsupport::exitCodeOf;
 
@@ -21,7 +21,9 @@ class WadSearch : public CatalogueTest {
         tree.mount('D');
         startIn("c/GAMES");
     }
-    int search() { return exitCodeOf([] { searchWadDirectories(); }); }
+    int search() {
+        return exitCodeOf([] { searchWadDirectories(); });
+    }
     void expectAtStart() {
         EXPECT_EQ(platform::currentDrive(), 3);
         EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
