@@ -3,6 +3,7 @@
 # Usage: run-demo.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 tree=$build/demo
 if [ ! -f "$tree/.built" ]; then
