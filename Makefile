@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 HERE       := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 
-.PHONY: all build demo test test-asan fuzz fuzz-smoke bench robustness install deps clean
+.PHONY: all build demo picture test test-asan fuzz fuzz-smoke bench robustness install deps clean
 
 all: build
 
@@ -58,6 +58,12 @@ fuzz-smoke: fuzz-build
 
 fuzz: fuzz-build
 	@bash $(HERE)/fuzz/run-fuzzers.sh $(HERE)/$(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The README's picture: the demo's first screen rendered by menushot.
+picture: build
+	@bash $(HERE)/demo/run-demo.sh $(HERE)/$(BUILD) --tree-only
+	cd $(HERE)/$(BUILD)/demo/c/DOOM && XDG_CONFIG_HOME=$(HERE)/$(BUILD)/demo/config \
+	  $(HERE)/$(BUILD)/menushot $(HERE)/doc/menu.svg
 
 bench: build
 	@bash $(HERE)/bench/run-benchmarks.sh $(HERE)/$(BUILD)

@@ -11,6 +11,9 @@ if [ ! -f "$tree/.built" ]; then
     bash "$here/make-demo-tree.sh" "$build/mkwad" "$tree"
     touch "$tree/.built"
 fi
+if [ "${1:-}" = --tree-only ]; then
+    exit 0
+fi
 cd "$tree/c/DOOM"
 echo "Kestrel demo in $tree/c/DOOM (drive C: = $tree/c, D: = $tree/d)"
 status=0
@@ -23,4 +26,6 @@ if [ -f START.BAT ] && [ "$status" -eq 0 ]; then
         sed 's/\r$//; s/^/    /' START.OPT
     fi
 fi
-exit "$status"
+if [ "$status" -ne 0 ]; then
+    echo "(kestrel ended with exit status $status)"
+fi
