@@ -33,6 +33,7 @@ struct ScriptFile {
     platform::DosFile* file = nullptr;
     char separator = ' ';
     bool isBatchFile = true;
+    std::int64_t bytesWritten = 0; // CR LF counted as two
 };
 
 char driveLetter(int drive) {
@@ -45,14 +46,18 @@ const char* programName(std::uint8_t playType) {
 
 // Every write is checked: a full disk ends the run, and the old files stay as they were because
 // the DOS layer replaces a file only when it is closed successfully.
-void put(const ScriptFile& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void put(const ScriptFile& out, const char* format, ...) {
+void put(ScriptFile& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void put(ScriptFile& out, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     const std::string text = frame::formatTextV(format, arguments);
     va_end(arguments);
     if (!platform::writeText(out.file, text)) {
         frame::fatalError(1, frame::msg::DiskFull);
+    }
+    out.bytesWritten += static_cast<std::int64_t>(text.size());
+    for (const char c : text) {
+        out.bytesWritten += c == '\n' ? 1 : 0;
     }
 }
 
@@ -62,6 +67,14 @@ platform::DosFile* create(const char* name) {
         frame::fatalError(1, frame::msg::DiskFull);
     }
     return file;
+}
+
+// Seeking to the end of what was written flushes the stream, so that a full disk shows before
+// another file is replaced.
+void flush(const ScriptFile& out) {
+    if (!platform::seekFile(out.file, out.bytesWritten)) {
+        frame::fatalError(1, frame::msg::DiskFull);
+    }
 }
 
 void close(platform::DosFile* file) {
@@ -96,7 +109,7 @@ std::string startDirectoryWithoutDrive() {
     return start.size() > 2 ? start.substr(2) : std::string("\\");
 }
 
-void writeHead(const ScriptFile& bat) {
+void writeHead(ScriptFile& bat) {
     put(bat, "@ECHO OFF\n");
     if (frame::state.doomDrive != 0) {
         put(bat, "%c:\n", driveLetter(frame::state.doomDrive));
@@ -107,7 +120,7 @@ void writeHead(const ScriptFile& bat) {
     put(bat, "ECHO.| %s", programName(frame::settings.playType));
 }
 
-void writeTail(const ScriptFile& bat) {
+void writeTail(ScriptFile& bat) {
     if (frame::state.doomDrive != 0) {
         put(bat, "%c:\n", driveLetter(frame::state.startDrive));
     }
@@ -152,7 +165,7 @@ bool anySelected() {
 
 // Writes the items of the parameter list in their fixed order. The play type's item needs no
 // leading separator: the blank after the program name or the start of START.OPT is its place.
-void writeParameterList(const ScriptFile& out, bool separatorDue) {
+void writeParameterList(ScriptFile& out, bool separatorDue) {
     const frame::LaunchSettings& s = frame::settings;
     const char sep = out.separator;
     bool devparmWritten = false;
@@ -227,12 +240,14 @@ void writeParameterList(const ScriptFile& out, bool separatorDue) {
     put(out, "\n");
 }
 
-// Response-file form. Both files are complete before either replaces its old version, so a
-// failure leaves the previous START.BAT and START.OPT together as they were.
+// Response-file form. START.BAT is written out and START.OPT complete before either replaces
+// its old version, so a failure leaves the previous START.BAT and START.OPT together as they
+// were.
 void writeResponseFileForm(ScriptFile& bat) {
     const std::string& start = frame::state.startDirectory;
     put(bat, " @%s%s\n", pathText(bat, withBackslash(start)).c_str(), "START.OPT");
     writeTail(bat);
+    flush(bat);
     ScriptFile opt{create("START.OPT"), '\n', false};
     writeParameterList(opt, frame::settings.playType != 1);
     close(opt.file);

@@ -270,18 +270,20 @@ TEST(LaunchScriptWriter, AFailedWriteEndsWithTheMessageAndKeepsTheOldFiles) {
     struct FailureCase {
         const char* name;
         rlim_t limitBytes;
+        char lastFile; // files A... to this letter; START.OPT takes 27 bytes a file
     };
-    // START.BAT of this set-up takes 73 bytes and START.OPT more than 400.
+    // START.BAT of this set-up takes 73 bytes.
     const FailureCase cases[] = {
-        {"START.BAT cannot be written", 20},
-        {"START.BAT fits, START.OPT cannot be written", 100},
+        {"START.BAT cannot be written", 20, 'P'},
+        {"START.BAT fits, START.OPT cannot be written", 100, 'P'},
+        {"START.OPT fits, START.BAT cannot be written", 40, 'A'},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         LaunchTree launch;
         frame::settings.doomVersion = 5;
         doomOnD();
-        for (char name = 'A'; name <= 'P'; ++name) {
+        for (char name = 'A'; name <= c.lastFile; ++name) {
             LaunchTree::addEntry(DriveE, "\\SOME\\WADS", std::string(1, name) + "LONGNAME.WAD");
         }
         launch.putStartFile("START.BAT", "old bat\r\n");
