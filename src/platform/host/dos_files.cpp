@@ -19,7 +19,9 @@ namespace platform {
 struct DosFile {
     int descriptor = -1;
     OpenMode mode = OpenMode::ReadText;
-    std::string buffer;              // read-ahead or pending output
+    std::string buffer;              // pending output
+    std::unique_ptr<char[]> readAhead; // read files: the buffer, allocated once, never cleared
+    std::size_t readLength = 0;      // bytes of readAhead that hold data
     std::size_t position = 0;        // next byte of the read-ahead
     bool endReached = false;         // a read met the end
     bool textEnded = false;          // Ctrl-Z seen in text mode
@@ -80,31 +82,33 @@ int openForReading(const std::filesystem::path& path) {
 }
 
 bool refill(DosFile* file) {
-    file->buffer.resize(BufferSize);
+    if (!file->readAhead) {
+        file->readAhead.reset(new char[BufferSize]);
+    }
     file->position = 0;
     for (;;) {
-        const ssize_t count = read(file->descriptor, file->buffer.data(), BufferSize);
+        const ssize_t count = read(file->descriptor, file->readAhead.get(), BufferSize);
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        file->buffer.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+        file->readLength = count > 0 ? static_cast<std::size_t>(count) : 0;
         return count > 0;
     }
 }
 
 int readByte(DosFile* file) {
-    if (file->position >= file->buffer.size() && !refill(file)) {
+    if (file->position >= file->readLength && !refill(file)) {
         file->endReached = true;
         return -1;
     }
-    return static_cast<unsigned char>(file->buffer[file->position++]);
+    return static_cast<unsigned char>(file->readAhead[file->position++]);
 }
 
 int peekByte(DosFile* file) {
-    if (file->position >= file->buffer.size() && !refill(file)) {
+    if (file->position >= file->readLength && !refill(file)) {
         return -1;
     }
-    return static_cast<unsigned char>(file->buffer[file->position]);
+    return static_cast<unsigned char>(file->readAhead[file->position]);
 }
 
 // ---- Writing ----
@@ -256,12 +260,12 @@ std::size_t readBlock(DosFile* file, void* buffer, std::size_t count) {
         return done;
     }
     while (done < count) {
-        if (file->position >= file->buffer.size() && !refill(file)) {
+        if (file->position >= file->readLength && !refill(file)) {
             file->endReached = true;
             break;
         }
-        const std::size_t take = std::min(count - done, file->buffer.size() - file->position);
-        std::copy_n(file->buffer.data() + file->position, take, bytes + done);
+        const std::size_t take = std::min(count - done, file->readLength - file->position);
+        std::copy_n(file->readAhead.get() + file->position, take, bytes + done);
         file->position += take;
         done += take;
     }
@@ -278,9 +282,7 @@ bool seekFile(DosFile* file, std::int64_t offset) {
     if (lseek(file->descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
         return false;
     }
-    if (!isWriting(file)) {
-        file->buffer.clear();
-    }
+    file->readLength = 0;
     file->position = 0;
     file->endReached = false;
     file->textEnded = false;
