@@ -31,6 +31,19 @@ constexpr const char* AnyMotionOff = "\033[?1003l";
 constexpr const char* ExtendedEncodingsOff = "\033[?1006l\033[?1015l\033[?1005l";
 constexpr const char* SgrKmous = "\033[<";
 
+// Sequences that ncurses has no call for go straight to the terminal, after ncurses' output.
+void writeToTerminal(const char* sequence) {
+    std::size_t length = std::strlen(sequence);
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, sequence, length);
+        if (written <= 0) {
+            return;
+        }
+        sequence += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
 bool standardStreamsAreTerminals() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 bool terminalIsLargeEnough() {
@@ -86,10 +99,13 @@ void enableMouse() {
     if (!session.mouseEnabled) {
         return;
     }
+    // ncurses' own output goes first: its request for reports switches any-motion tracking
+    // off again in terminals that keep one tracking mode at a time.
+    doupdate();
     if (!kmousIsSgr()) {
-        putp(ExtendedEncodingsOff);
+        writeToTerminal(ExtendedEncodingsOff);
     }
-    putp(AnyMotionOn);
+    writeToTerminal(AnyMotionOn);
 }
 
 void setUpScreenModes() {
@@ -166,10 +182,10 @@ void leaveTerminal() {
     }
     holdEndingSignals(true);
     session.active = false;
-    if (session.mouseEnabled) {
-        putp(AnyMotionOff);
-    }
     endSession();
+    if (session.mouseEnabled) {
+        writeToTerminal(AnyMotionOff);
+    }
     restoreTerminalModes();
     // A signal that came meanwhile is delivered after this, with its own default action.
     removeSignalHandlers();

@@ -1,0 +1,314 @@
+// The built program in a real terminal (tmux, 80x30): the screen, keys and mouse reports under
+// each terminal type, the launch, the abort, the signals, resize and Ctrl+L, and the refusal of
+// a terminal that is too small or absent; after every run the terminal is as it was before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/dos_tree.h"
+#include "support/wad_builder.h"
+#include "tmux_session.h"
+
+namespace {
+
+using e2e::foregroundAt;
+using e2e::sgrReport;
+using e2e::TmuxSession;
+using e2e::x10Report;
+
+constexpr const char* Title = "DOOM Kestrel v1.10";
+constexpr const char* AbortMessage = "Program aborted - Thank you for using DOOM Kestrel\n";
+constexpr const char* NoVgaMessage = "ERROR - You need a VGA videocard for this utility\n";
+// The pane's modes at the shell prompt (see TmuxSession::paneModes).
+constexpr const char* ShellModes = "alternate 0, cursor 1, keypad 00, mouse 0000, encoding 00";
+
+// SGR foreground codes that tmux reports for the menu's palette indices.
+constexpr int White = 97;        // 15
+constexpr int LightMagenta = 95; // 13
+constexpr int LightGrey = 37;    // 7
+constexpr int LightRed = 91;     // 12: the highlight
+constexpr int LightGreen = 92;   // 10: a selected name under the cursor
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool tmuxInstalled() { return e2e::runCommand({"tmux", "-V"}).exitCode == 0; }
+
+// A DOOM directory with a configuration and three WAD files, drive C: mapped onto the tree by
+// a drive table of its own, and the files that one run of the program leaves for the test.
+class TerminalRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmuxInstalled()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        tree.write("c/DOOM/KESTREL.CFG",
+                   "DOOMDIR C:\\DOOM\r\nDOOMVERSION 1.666\r\nWADDIR C:\\DOOM\\WADS\r\n");
+        testsupport::writeWad(tree.path("c/DOOM/WADS/ALPHA.WAD"), "E1M1");
+        testsupport::writeWad(tree.path("c/DOOM/WADS/BETA.WAD"), "E2M3");
+        testsupport::writeWad(tree.path("c/DOOM/WADS/GAMMA.WAD"), "DEMO1");
+        tree.write("config/kestrel/drives", "C: " + tree.path("c").string() + "\n");
+    }
+
+    std::filesystem::path doomDirectory() const { return tree.path("c/DOOM"); }
+    std::filesystem::path runFile(const char* name) const { return tree.root() / name; }
+
+    // The command line typed at the prompt: the terminal modes before and after the program,
+    // its exit status and standard error. programPrefix goes in front of the program (for
+    // instance a shell that records its process id), redirections after it.
+    std::string commandLine(const std::string& term, const std::string& redirections = "",
+                            const std::string& programPrefix = "") const {
+        const std::string root = tree.root().string();
+        // The program runs in a subshell that waits for it: the interactive shell would end
+        // the whole line if it saw its child end by SIGINT.
+        return "ulimit -c 0; stty -a > " + root + "/stty.before; (" + programPrefix +
+               "env TERM=" + term + " HOME=" + root + " XDG_CONFIG_HOME=" + root + "/config " +
+               KESTREL_BINARY + " 2> " + root + "/stderr.txt " + redirections +
+               "; exit $?); echo $? > " + root + "/exit.txt; stty -a > " + root +
+               "/stty.after; touch " + root + "/done";
+    }
+
+    bool waitForExit() {
+        return e2e::waitUntil([&] { return std::filesystem::exists(runFile("done")); });
+    }
+
+    int exitCode() const {
+        const std::string text = readFile(runFile("exit.txt"));
+        return text.empty() ? -1 : std::stoi(text);
+    }
+
+    std::string standardError() const { return readFile(runFile("stderr.txt")); }
+
+    // The same terminal modes before and after, and a shell that reads and echoes a line.
+    void expectTerminalRestored(TmuxSession& session) {
+        EXPECT_EQ(readFile(runFile("stty.after")), readFile(runFile("stty.before")));
+        EXPECT_EQ(session.paneModes(), ShellModes);
+        session.typeLine("echo USABLE-$((40+2))");
+        EXPECT_TRUE(session.waitForText("USABLE-42")) << session.screen();
+        EXPECT_EQ(session.screen().find(Title), std::string::npos) << session.screen();
+    }
+
+    bool launchFileExists() const { return std::filesystem::exists(doomDirectory() / "START.BAT"); }
+
+    testsupport::DosTree tree;
+};
+
+// The three terminal types of tmux panes and terminal emulators, each with the mouse report
+// encoding that its description names.
+struct TerminalType {
+    const char* term;
+    bool sgr;
+};
+
+std::string clickReport(const TerminalType& type, int button, int column, int row, bool release) {
+    if (type.sgr) {
+        return sgrReport(button, column, row, release);
+    }
+    return x10Report(release ? 3 : button, column, row);
+}
+
+std::string motionReport(const TerminalType& type, int column, int row) {
+    return type.sgr ? sgrReport(35, column, row, false) : x10Report(35, column, row);
+}
+
+class TerminalMenu : public TerminalRun, public ::testing::WithParamInterface<TerminalType> {};
+
+TEST_P(TerminalMenu, ShowsTheMenuTakesKeysAndClicksAndLaunches) {
+    const TerminalType type = GetParam();
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText(Title)) << session.screen();
+
+    // Any-motion tracking, reports in the encoding that the description's kmous names.
+    EXPECT_EQ(session.paneFormat("#{alternate_on} #{cursor_flag} #{mouse_all_flag} "
+                                 "#{mouse_sgr_flag}"),
+              type.sgr ? "1 0 1 1" : "1 0 1 0");
+
+    const std::string screen = session.screen();
+    for (const char* text : {"[X] Knee-Deep in the Dead", "[X] Hurt me plenty", "[X] Alone",
+                             "[1] LEVEL", "[ START DOOM! ]", "PAGE", "ALPHA", "BETA", "GAMMA"}) {
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    }
+    EXPECT_EQ(foregroundAt(session.screenLine(1, true), Title), White);
+    EXPECT_EQ(foregroundAt(session.screenLine(3, true), "[X] Knee-Deep"), LightMagenta);
+    EXPECT_EQ(foregroundAt(session.screenLine(14, true), "BETA"), LightGrey);
+
+    session.press("s");
+    EXPECT_TRUE(session.waitForText("[X] Ultra-Violence!")) << session.screen();
+    session.press("E");
+    EXPECT_TRUE(session.waitForText("[X] The Shores of Hell")) << session.screen();
+
+    // A sweep of the pointer over the title, the empty rows and every field: none of these
+    // reports may reach the menu as keys (an ESC among them would abort it).
+    std::string sweep;
+    for (int row : {0, 1, 2, 6, 8, 10, 11, 29}) {
+        for (int column = 0; column < 80; column += 3) {
+            sweep += motionReport(type, column, row);
+        }
+    }
+    session.sendBytes(sweep);
+    session.sendBytes(motionReport(type, 2, 13));
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] { return foregroundAt(session.screenLine(14, true), "BETA") == LightRed; }))
+        << session.screen(true);
+    session.sendBytes(clickReport(type, 0, 2, 13, false));
+    session.sendBytes(clickReport(type, 0, 2, 13, true));
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] { return foregroundAt(session.screenLine(14, true), "BETA") == LightGreen; }))
+        << session.screen(true);
+
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_TRUE(launchFileExists());
+    const std::string options = readFile(doomDirectory() / "START.OPT");
+    EXPECT_NE(options.find("BETA.WAD"), std::string::npos) << options;
+    EXPECT_NE(options.find("-SKILL\r\n4"), std::string::npos) << options;
+    EXPECT_EQ(options.find("ALPHA.WAD"), std::string::npos) << options;
+    expectTerminalRestored(session);
+}
+
+// Esc, and the right button, abort from the menu: the farewell, exit code 1, no START.BAT.
+TEST_P(TerminalMenu, EscapeAndTheRightButtonAbort) {
+    const TerminalType type = GetParam();
+    struct Case {
+        const char* name;
+        bool rightButton;
+    };
+    for (const Case& c : {Case{"Esc", false}, Case{"right button", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(runFile("done"));
+        TmuxSession session(80, 30, doomDirectory());
+        ASSERT_TRUE(session.started());
+        session.typeLine(commandLine(type.term));
+        ASSERT_TRUE(session.waitForText(Title)) << session.screen();
+        if (c.rightButton) {
+            session.sendBytes(clickReport(type, 2, 40, 20, false));
+        } else {
+            session.press("Escape");
+        }
+        ASSERT_TRUE(waitForExit()) << session.screen();
+        EXPECT_EQ(exitCode(), 1);
+        EXPECT_EQ(standardError(), AbortMessage);
+        EXPECT_FALSE(launchFileExists());
+        expectTerminalRestored(session);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMenu,
+                         ::testing::Values(TerminalType{"xterm-256color", true},
+                                           TerminalType{"tmux-256color", false},
+                                           TerminalType{"screen-256color", false}),
+                         [](const ::testing::TestParamInfo<TerminalType>& info) {
+                             std::string name = info.param.term;
+                             for (char& c : name) {
+                                 if (c == '-') {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+// A signal ends the program with the signal's own status, the terminal restored first and no
+// launch file written.
+TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
+    struct Case {
+        const char* signal;
+        int status; // as the shell reports it; 0: any failure (a sanitizer may report it)
+    };
+    const Case cases[] = {
+        {"TERM", 143}, {"INT", 130}, {"HUP", 129}, {"QUIT", 131}, {"ABRT", 134}, {"SEGV", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        std::filesystem::remove(runFile("done"));
+        std::filesystem::remove(runFile("pid"));
+        TmuxSession session(80, 30, doomDirectory());
+        ASSERT_TRUE(session.started());
+        const std::string recordPid = "bash -c 'echo $$ > " + runFile("pid").string() +
+                                      "; exec \"$@\"' kestrel ";
+        session.typeLine(commandLine("xterm-256color", "", recordPid));
+        ASSERT_TRUE(session.waitForText(Title)) << session.screen();
+        const std::string pid = readFile(runFile("pid"));
+        ASSERT_FALSE(pid.empty());
+        e2e::runCommand({"kill", std::string("-") + c.signal, pid.substr(0, pid.find('\n'))});
+        ASSERT_TRUE(waitForExit()) << session.screen();
+        if (c.status == 0) {
+            EXPECT_NE(exitCode(), 0);
+        } else {
+            EXPECT_EQ(exitCode(), c.status);
+        }
+        EXPECT_FALSE(launchFileExists());
+        expectTerminalRestored(session);
+    }
+}
+
+// What a resize or Ctrl+L shows again comes from the layer's own copy of the cells: rows cut
+// off by a smaller terminal come back, and output that did not come from the program goes.
+TEST_F(TerminalRun, ResizeAndCtrlLRedrawTheScreen) {
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine("tmux-256color"));
+    ASSERT_TRUE(session.waitForText(Title)) << session.screen();
+    ASSERT_TRUE(session.waitForText("GAMMA"));
+    const std::string menu = session.screen();
+
+    session.resize(60, 12);
+    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen().find("GAMMA") == std::string::npos; }));
+    session.resize(80, 30);
+    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() == menu; })) << session.screen();
+
+    // Text written to the pane's terminal behind the program's back.
+    {
+        std::ofstream terminal(session.paneTerminal());
+        terminal << "\033[5;5HSTRAY OUTPUT" << std::flush;
+    }
+    EXPECT_TRUE(session.waitForText("STRAY OUTPUT")) << session.screen();
+    session.press("C-l");
+    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() == menu; })) << session.screen();
+
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0);
+    expectTerminalRestored(session);
+}
+
+// Without a terminal of 80 columns and 30 rows there is no VGA: the message and exit code 1.
+TEST_F(TerminalRun, WithoutATerminalOf80By30TheProgramRefuses) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        std::string term;
+        std::string redirections;
+    };
+    const Case cases[] = {
+        {"79 columns", 79, 30, "xterm-256color", ""},
+        {"29 rows", 80, 29, "xterm-256color", ""},
+        {"output to a file", 80, 30, "xterm-256color", "> " + runFile("out.txt").string()},
+        {"input from /dev/null", 80, 30, "xterm-256color", "< /dev/null"},
+        {"unknown terminal type", 80, 30, "kestrel-no-such-terminal", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(runFile("done"));
+        TmuxSession session(c.columns, c.rows, doomDirectory());
+        ASSERT_TRUE(session.started());
+        session.typeLine(commandLine(c.term, c.redirections));
+        ASSERT_TRUE(waitForExit()) << session.screen();
+        EXPECT_EQ(exitCode(), 1);
+        EXPECT_EQ(standardError(), NoVgaMessage);
+        EXPECT_FALSE(launchFileExists());
+        expectTerminalRestored(session);
+    }
+}
+
+} // namespace
