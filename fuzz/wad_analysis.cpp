@@ -63,9 +63,9 @@ std::string fileBytes(std::string_view input) {
 }
 
 bool isAnalysisMessage(const std::string& error) {
-    for (const char* message : {"ERROR - Error opening file FUZZ.WAD\n",
-                                "ERROR - Error reading file FUZZ.WAD\n",
-                                "ERROR - File FUZZ.WAD is not a WAD file\n"}) {
+    for (const char* message :
+         {"ERROR - Error opening file FUZZ.WAD\n", "ERROR - Error reading file FUZZ.WAD\n",
+          "ERROR - File FUZZ.WAD is not a WAD file\n"}) {
         if (error == message) {
             return true;
         }
