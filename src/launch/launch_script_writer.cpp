@@ -34,7 +34,12 @@ struct ScriptFile {
     char separator = ' ';
     bool isBatchFile = true;
     std::int64_t bytesWritten = 0; // CR LF counted as two
+    std::size_t lineLength = 0;    // characters of the line being written
 };
+
+// The longest line that DOS's batch reader takes, without its CR: past it the command tail that
+// DOOM gets is cut short, losing WAD files or cutting a path in the middle.
+constexpr std::size_t MaxBatchLineLength = 127;
 
 char driveLetter(int drive) {
     return static_cast<char>(drive + 64);
@@ -58,6 +63,7 @@ void put(ScriptFile& out, const char* format, ...) {
     out.bytesWritten += static_cast<std::int64_t>(text.size());
     for (const char c : text) {
         out.bytesWritten += c == '\n' ? 1 : 0;
+        out.lineLength = c == '\n' ? 0 : out.lineLength + 1;
     }
 }
 
@@ -154,6 +160,13 @@ std::string entryPath(const catalogue::WadEntry& entry) {
     return path + entry.fileName;
 }
 
+// A DOOM line that DOS would cut short is refused before START.BAT replaces the old one.
+void refuseOverlongLine(const ScriptFile& out) {
+    if (out.isBatchFile && out.lineLength > MaxBatchLineLength) {
+        frame::fatalError(1, frame::msg::CommandLineTooLong);
+    }
+}
+
 bool anySelected() {
     for (int i = 0; i < catalogue::entryCount; ++i) {
         if (catalogue::entries[i]->selected == 1) {
@@ -237,6 +250,7 @@ void writeParameterList(ScriptFile& out, bool separatorDue) {
             }
         }
     }
+    refuseOverlongLine(out);
     put(out, "\n");
 }
 

@@ -171,16 +171,18 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM @C:\\TOOLS\\START.OPT\nC:\nCD \\TOOLS\n",
          "-FILE\nWADS\\A.WAD\nWADS\\SUB\\B.WAD\n\\DOOM\\C.WAD\n\\DOOMED\\D.WAD\n\\E.WAD\n"
          "E:F.WAD\nE:\\DOOM\\WADS\\G.WAD\nE:WADS\\H.WAD\nC:\\WADS\\I.WAD\nC:J.WAD\n"},
-        {"the same paths on the command line",
+        {"the same paths on the command line (three left out to fit the DOS line)",
          [] {
              frame::settings.doomVersion = 4;
              doomOnD();
              filesEverywhere();
+             for (int i = 1; i <= 3; ++i) {
+                 catalogue::entries[i]->selected = 0;
+             }
          },
          "C:\\TOOLS",
-         "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM -FILE WADS\\A.WAD WADS\\SUB\\B.WAD \\DOOM\\C.WAD "
-         "\\DOOMED\\D.WAD \\E.WAD E:F.WAD E:\\DOOM\\WADS\\G.WAD E:WADS\\H.WAD C:\\WADS\\I.WAD "
-         "C:J.WAD\nC:\nCD \\TOOLS\n",
+         "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM -FILE WADS\\A.WAD \\E.WAD E:F.WAD "
+         "E:\\DOOM\\WADS\\G.WAD E:WADS\\H.WAD C:\\WADS\\I.WAD C:J.WAD\nC:\nCD \\TOOLS\n",
          nullptr},
         {"no DOOMDIR: no drive or CD lines, a file of \".\" bare",
          [] {
@@ -315,3 +317,33 @@ TEST(LaunchScriptWriter, AStartDirectoryThatCannotTakeTheFileEndsWithTheMessage)
 }
 
 } // namespace
+
+// DOS reads at most 127 characters of a batch line; a DOOM line past that would reach DOOM cut
+// short, so the writer refuses it and the old START.BAT stays.
+TEST(LaunchScriptWriter, ADoomLineLongerThanDosReadsIsRefused) {
+    struct Case {
+        const char* lastFile;
+        int exitCode;
+    };
+    // "ECHO.| DOOM -FILE" and eight names of 12 characters make 121 characters.
+    for (const Case c : {Case{"A.WAD", 0}, Case{"AB.WAD", 1}}) {
+        SCOPED_TRACE(c.lastFile);
+        LaunchTree launch;
+        launch.putStartFile("START.BAT", "old\r\n");
+        frame::settings.doomVersion = 2;
+        for (int i = 0; i < 8; ++i) {
+            LaunchTree::addEntry(0, ".", "LEVEL00" + std::to_string(i) + ".WAD");
+        }
+        LaunchTree::addEntry(0, ".", c.lastFile);
+        launch.run.error.clear();
+        ASSERT_EQ(LaunchTree::writeScript(), c.exitCode);
+        const std::string bat = launch.startFile("START.BAT");
+        if (c.exitCode == 0) {
+            EXPECT_EQ(bat.substr(bat.find("ECHO.|")).size(), 127u + 2u);
+        } else {
+            EXPECT_EQ(launch.run.error,
+                      "ERROR - DOOM command line too long for DOS, select fewer WAD files\n");
+            EXPECT_EQ(bat, "old\r\n");
+        }
+    }
+}

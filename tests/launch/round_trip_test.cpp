@@ -3,6 +3,8 @@
 // reader must take for another place.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <random>
 #include <set>
 #include <vector>
@@ -217,22 +219,42 @@ void fillCatalogue(const Generated& g, std::mt19937& random) {
 TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
     std::mt19937 random(20240611);
     int exceptions = 0;
+    int refused = 0;
     LaunchTree launch;
     for (int round = 0; round < 3000; ++round) {
-        const Generated g = generate(random);
+        Generated g = generate(random);
+        std::array<std::uint8_t, frame::ExtraSwitchCount> switches{};
+        for (std::uint8_t& enabled : switches) {
+            enabled = flag(random);
+        }
+        int exitCode = -1;
+        for (;;) {
+            SCOPED_TRACE("round " + std::to_string(round) + ": " + describe(g));
+            launch.restart(g.startDirectory);
+            frame::state.doomDrive = static_cast<std::uint16_t>(g.doom.drive);
+            frame::state.doomDirectory = g.doom.directory;
+            frame::settings = g.settings;
+            for (int i = 0; i < frame::ExtraSwitchCount; ++i) {
+                frame::extraSwitches[i].enabled = switches[i];
+            }
+            for (std::size_t i = 0; i < g.entries.size(); ++i) {
+                LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory,
+                                     g.entries[i].fileName, g.selected.count(int(i)) == 1);
+            }
+            launch.run.error.clear();
+            exitCode = LaunchTree::writeScript();
+            if (exitCode != 1 || g.version >= 5 || g.selected.empty()) {
+                break;
+            }
+            // A DOOM line too long for DOS is refused rather than written cut short; the same
+            // choices with one file fewer are tried instead.
+            ASSERT_EQ(launch.run.error,
+                      "ERROR - DOOM command line too long for DOS, select fewer WAD files\n");
+            ++refused;
+            g.selected.erase(std::prev(g.selected.end()));
+        }
         SCOPED_TRACE("round " + std::to_string(round) + ": " + describe(g));
-        launch.restart(g.startDirectory);
-        frame::state.doomDrive = static_cast<std::uint16_t>(g.doom.drive);
-        frame::state.doomDirectory = g.doom.directory;
-        frame::settings = g.settings;
-        for (frame::ExtraSwitch& row : frame::extraSwitches) {
-            row.enabled = flag(random);
-        }
-        for (std::size_t i = 0; i < g.entries.size(); ++i) {
-            LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory, g.entries[i].fileName,
-                                 g.selected.count(int(i)) == 1);
-        }
-        ASSERT_EQ(LaunchTree::writeScript(), 0);
+        ASSERT_EQ(exitCode, 0);
 
         // The writer released the catalogue; the menu of the next run has its own choices.
         fillCatalogue(g, random);
@@ -252,6 +274,7 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
         }
     }
     EXPECT_GT(exceptions, 0) << "the generator reaches the files that cannot come back";
+    EXPECT_GT(refused, 0) << "the generator reaches DOOM lines too long for DOS";
 }
 
 } // namespace

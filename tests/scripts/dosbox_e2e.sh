@@ -91,9 +91,8 @@ EOF
 }
 
 KESTREL_BINARY=$BUILD/kestrel
-# 0 while the launch writer still writes a START.BAT line longer than DOS takes (reported and
-# shown as a NOTE); 1 once it refuses such a line, so that the cut fails the test.
-LONG_LINE_CUT_FAILS=0
+# 1: the launch writer refuses a START.BAT line longer than DOS takes, so a cut fails the test
+LONG_LINE_CUT_FAILS=1
 MKWAD=$BUILD/mkwad
 
 # Map WAD files at the host paths given (relative to ROOT).
@@ -300,6 +299,8 @@ CFG
         say "too long for the command line: Kestrel wrote no START.BAT (exit code $status); its last screen:"
         sed '/^$/d; s/^/    /' "$root/kestrel.screen"
         [[ $status == 1 ]] || fail "too long: no START.BAT but exit code $status" || return 1
+        grep -q 'ERROR - DOOM command line too long for DOS, select fewer WAD files' \
+            "$root/kestrel.screen" || fail "too long: the refusal's message is not shown" || return 1
         say "ok too long for the command line: refused"
         return 0
     fi
