@@ -3,7 +3,9 @@
 #include "catalogue/wad_analysis.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -133,14 +135,31 @@ constexpr PatternIndex buildIndex() {
 constexpr PatternIndex patternIndex = buildIndex();
 static_assert(patternIndex.groupStart[26] == std::size(patterns));
 
-// The name's bytes up to its first zero, letters a-z folded to upper case.
+constexpr std::uint64_t EveryByte(std::uint8_t value) {
+    return 0x0101010101010101ULL * value;
+}
+
+// The name's bytes up to its first zero (all 8 when there is none), letters a-z folded to upper
+// case: eight bytes at once.
 std::uint64_t packedName(const unsigned char* nameBytes) {
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < LumpNameSize && nameBytes[i] != 0; ++i) {
-        word |= std::uint64_t{static_cast<unsigned char>(foldLetter(char(nameBytes[i])))}
-                << (8 * i);
+    std::memcpy(&word, nameBytes, LumpNameSize);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word); // the first character in the lowest byte
     }
-    return word;
+    // The lowest byte whose high bit is set here is the first zero byte of the word.
+    const std::uint64_t zeros = (word - EveryByte(0x01)) & ~word & EveryByte(0x80);
+    if (zeros != 0) {
+        const int keptBits = std::countr_zero(zeros) & ~7;
+        word &= keptBits == 0 ? 0 : (~std::uint64_t{0} >> (64 - keptBits));
+    }
+    // A byte is a lower-case letter when its low seven bits lie in 'a'..'z' and its high bit is
+    // clear; no sum below carries into the next byte.
+    const std::uint64_t low7 = word & EveryByte(0x7F);
+    const std::uint64_t atLeastA = low7 + EveryByte(0x80 - 'a');
+    const std::uint64_t aboveZ = low7 + EveryByte(0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~word & EveryByte(0x80);
+    return word - (lower >> 2); // 0x80 >> 2 is the 0x20 between the cases
 }
 
 const Effect* firstMatch(std::uint64_t name) {

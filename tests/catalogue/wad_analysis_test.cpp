@@ -63,6 +63,11 @@ TEST_F(WadAnalysis, LumpNamesGiveMapsAndKinds) {
          KindDemos | KindSprites | KindMusic, 1U << 10},
         {"a name shorter than every pattern", "D DEM DEMX E4M1 E1M", KindGraphics, 0},
         {"a first character that no pattern has", "_E1M1 1PLAYPAL", KindGraphics, 0},
+        {"bytes above 127 are not letters",
+         "E1\xED"
+         "1 \xC4"
+         "EMO1",
+         KindGraphics, 0},
         {"8 characters compared on all 8", "BLOCKMAP:8", 0, 0},
         {"8 characters, the last one differs", "BLOCKMAQ:8", KindGraphics, 0},
         {"8 characters without a zero byte", "E1M1XXXX E2M3ABCD", 0, 0x1 | (1U << 11)},
