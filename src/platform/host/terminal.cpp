@@ -125,13 +125,18 @@ struct TerminalMouse final : Mouse {
     }
 };
 
-TerminalDisplay terminalDisplay;
-TerminalKeyboard terminalKeyboard;
-TerminalMouse terminalMouse;
+TerminalDisplay theDisplay;
+TerminalKeyboard theKeyboard;
+TerminalMouse theMouse;
 
 void restoreAtExit() { restoreTerminal(); }
 
 } // namespace
+
+Display& terminalDisplay() { return theDisplay; }
+Keyboard& terminalKeyboard() { return theKeyboard; }
+Mouse& terminalMouse() { return theMouse; }
+long terminalInputEvents() { return host::inputEventsTaken; }
 
 void restoreTerminal() { host::leaveTerminal(); }
 
@@ -142,7 +147,7 @@ void installTerminalDevices() {
         std::atexit(restoreAtExit);
         exitHandlersAdded = true;
     }
-    installDevices(&terminalDisplay, &terminalKeyboard, &terminalMouse);
+    installDevices(&theDisplay, &theKeyboard, &theMouse);
 }
 
 } // namespace platform

@@ -10,6 +10,19 @@ namespace platform {
 // the terminal until the display mode is set.
 void installTerminalDevices();
 
+struct Display;
+struct Keyboard;
+struct Mouse;
+
+// The terminal devices themselves, for wrappers that watch what passes through them
+// (benchmarks).
+Display& terminalDisplay();
+Keyboard& terminalKeyboard();
+Mouse& terminalMouse();
+
+// How many input events (keys, mouse reports, resizes) have been taken from the terminal.
+long terminalInputEvents();
+
 // Puts the terminal back as it was before the display mode was set, if it is not already; safe
 // to call at any time (exit hooks, atexit).
 void restoreTerminal();

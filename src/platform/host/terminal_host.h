@@ -39,12 +39,14 @@ struct TerminalSession {
     bool mouseEnabled = false; // the terminal reports mouse events
     bool pairsReady = false;   // colours can be shown
     bool brightByBold = false; // fewer than 16 colours: bright forms drawn bold
+    bool screenChanged = false; // cells drawn since the screen was last sent
 };
 
 extern ScreenCopy screenCopy;
 extern PointerState pointer;
 extern TerminalSession session;
 extern std::deque<std::uint16_t> pendingKeys;
+extern long inputEventsTaken;
 
 // Enters the terminal mode (alternate screen, raw, no echo, no cursor, mouse reports); false
 // when there is no terminal of at least 80x30.

@@ -74,6 +74,7 @@ bool takeEvent(int waitMs) {
     if (kind == ERR) {
         return false;
     }
+    ++inputEventsTaken;
     std::uint16_t key = 0;
     if (kind == KEY_CODE_YES) {
         if (input == KEY_MOUSE) {
@@ -105,8 +106,12 @@ void pumpInput(int waitMs) {
     if (!session.active || pointer.changeUnread || releaseClickedButtons()) {
         return;
     }
-    wnoutrefresh(stdscr);
-    doupdate();
+    // An idle poll sends nothing and asks ncurses for nothing but the input.
+    if (session.screenChanged) {
+        wnoutrefresh(stdscr);
+        doupdate();
+        session.screenChanged = false;
+    }
     int wait = waitMs;
     while (!pointer.changeUnread && takeEvent(wait)) {
         wait = 0;

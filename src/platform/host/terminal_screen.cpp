@@ -18,6 +18,7 @@ ScreenCopy screenCopy;
 PointerState pointer;
 TerminalSession session;
 std::deque<std::uint16_t> pendingKeys;
+long inputEventsTaken = 0;
 
 namespace {
 
@@ -118,6 +119,9 @@ void setUpScreenModes() {
     leaveok(stdscr, TRUE);
     curs_set(0);
     set_escdelay(25);
+    // The screen is sent whole at each poll of the input; ncurses need not look for typed-ahead
+    // input while it sends.
+    typeahead(-1);
 }
 
 void endSession() {
@@ -205,6 +209,7 @@ void drawCell(int row, int column) {
     setcchar(&drawn, glyph, attributes, pair, nullptr);
     // The bottom right cell of an 80x30 terminal is written, though ncurses answers ERR for it.
     mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+    session.screenChanged = true;
 }
 
 void redrawScreen() {
@@ -219,6 +224,7 @@ void redrawScreen() {
     }
     clearok(curscr, TRUE);
     wrefresh(stdscr);
+    session.screenChanged = false;
 }
 
 } // namespace platform::host
