@@ -39,7 +39,9 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-bool tmuxInstalled() { return e2e::runCommand({"tmux", "-V"}).exitCode == 0; }
+bool tmuxInstalled() {
+    return e2e::runCommand({"tmux", "-V"}).exitCode == 0;
+}
 
 // A DOOM directory with a configuration and three WAD files, drive C: mapped onto the tree by
 // a drive table of its own, and the files that one run of the program leaves for the test.
@@ -156,14 +158,14 @@ TEST_P(TerminalMenu, ShowsTheMenuTakesKeysAndClicksAndLaunches) {
     }
     session.sendBytes(sweep);
     session.sendBytes(motionReport(type, 2, 13));
-    EXPECT_TRUE(e2e::waitUntil(
-        [&] { return foregroundAt(session.screenLine(14, true), "BETA") == LightRed; }))
-        << session.screen(true);
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(14, true), "BETA") == LightRed;
+    })) << session.screen(true);
     session.sendBytes(clickReport(type, 0, 2, 13, false));
     session.sendBytes(clickReport(type, 0, 2, 13, true));
-    EXPECT_TRUE(e2e::waitUntil(
-        [&] { return foregroundAt(session.screenLine(14, true), "BETA") == LightGreen; }))
-        << session.screen(true);
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(14, true), "BETA") == LightGreen;
+    })) << session.screen(true);
 
     session.press("Enter");
     ASSERT_TRUE(waitForExit()) << session.screen();
@@ -233,8 +235,8 @@ TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
         std::filesystem::remove(runFile("pid"));
         TmuxSession session(80, 30, doomDirectory());
         ASSERT_TRUE(session.started());
-        const std::string recordPid = "bash -c 'echo $$ > " + runFile("pid").string() +
-                                      "; exec \"$@\"' kestrel ";
+        const std::string recordPid =
+            "bash -c 'echo $$ > " + runFile("pid").string() + "; exec \"$@\"' kestrel ";
         session.typeLine(commandLine("xterm-256color", "", recordPid));
         ASSERT_TRUE(session.waitForText(Title)) << session.screen();
         const std::string pid = readFile(runFile("pid"));
@@ -262,7 +264,8 @@ TEST_F(TerminalRun, ResizeAndCtrlLRedrawTheScreen) {
     const std::string menu = session.screen();
 
     session.resize(60, 12);
-    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen().find("GAMMA") == std::string::npos; }));
+    EXPECT_TRUE(
+        e2e::waitUntil([&] { return session.screen().find("GAMMA") == std::string::npos; }));
     session.resize(80, 30);
     EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() == menu; })) << session.screen();
 

@@ -119,7 +119,9 @@ TmuxSession::TmuxSession(int columns, int rows, const std::filesystem::path& dir
     }
 }
 
-TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+    tmux({"kill-server"});
+}
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
@@ -131,7 +133,9 @@ void TmuxSession::typeLine(const std::string& text) {
     press("Enter");
 }
 
-void TmuxSession::press(const std::string& keyName) { tmux({"send-keys", keyName}); }
+void TmuxSession::press(const std::string& keyName) {
+    tmux({"send-keys", keyName});
+}
 
 void TmuxSession::sendBytes(const std::string& bytes) {
     std::vector<std::string> arguments = {"send-keys", "-H"};
@@ -162,7 +166,9 @@ std::string TmuxSession::paneModes() {
                       "#{mouse_sgr_flag}#{mouse_utf8_flag}");
 }
 
-std::filesystem::path TmuxSession::paneTerminal() { return paneFormat("#{pane_tty}"); }
+std::filesystem::path TmuxSession::paneTerminal() {
+    return paneFormat("#{pane_tty}");
+}
 
 std::string TmuxSession::screen(bool withColours) {
     std::vector<std::string> arguments = {"capture-pane", "-p"};

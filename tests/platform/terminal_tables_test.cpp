@@ -56,21 +56,23 @@ TEST(TerminalColours, VgaOrderMapsOntoTheTerminalsOrder) {
     EXPECT_EQ(terminalColourOf(0x1C), 9); // only the low four bits count
 }
 
+// Control characters carry the scan code of their letter; outside ASCII a character comes as its
+// CP437 byte with scan code 0, or as no key at all when CP437 lacks it.
 TEST(TerminalKeys, CharactersCarryTheirUsKeyboardScanCodes) {
     struct Case {
         char32_t character;
         std::uint16_t key;
     };
     const Case cases[] = {
-        {U'a', 0x1E61},  {U'A', 0x1E41},  {U'y', 0x1579},  {U'Y', 0x1559},  {U'z', 0x2C7A},
-        {U'q', 0x1071},  {U'm', 0x326D},  {U'1', 0x0231},  {U'!', 0x0221},  {U'0', 0x0B30},
-        {U')', 0x0B29},  {U'-', 0x0C2D},  {U'_', 0x0C5F},  {U'=', 0x0D3D},  {U'[', 0x1A5B},
-        {U';', 0x273B},  {U'\'', 0x2827}, {U'`', 0x2960},  {U'\\', 0x2B5C}, {U',', 0x332C},
-        {U'/', 0x352F},  {U' ', 0x3920},  {U'\r', 0x1C0D}, {U'\n', 0x1C0A}, {U'\x1b', 0x011B},
-        {U'\t', 0x0F09}, {U'\b', 0x0E08}, {0x7F, 0x0E08},  {0x01, 0x1E01},  {0x03, 0x2E03},
-        {0x13, 0x1F13},  {0x1A, 0x2C1A},  {0x00, 0x0300},
-        // Outside ASCII: the CP437 byte with scan code 0, or no key at all.
-        {U'\u00E9', 0x0082}, {U'\u00DF', 0x00E1}, {U'\u20AC', 0x0000},
+        {U'a', 0x1E61},    {U'A', 0x1E41},      {U'y', 0x1579},      {U'Y', 0x1559},
+        {U'z', 0x2C7A},    {U'q', 0x1071},      {U'm', 0x326D},      {U'1', 0x0231},
+        {U'!', 0x0221},    {U'0', 0x0B30},      {U')', 0x0B29},      {U'-', 0x0C2D},
+        {U'_', 0x0C5F},    {U'=', 0x0D3D},      {U'[', 0x1A5B},      {U';', 0x273B},
+        {U'\'', 0x2827},   {U'`', 0x2960},      {U'\\', 0x2B5C},     {U',', 0x332C},
+        {U'/', 0x352F},    {U' ', 0x3920},      {U'\r', 0x1C0D},     {U'\n', 0x1C0A},
+        {U'\x1b', 0x011B}, {U'\t', 0x0F09},     {U'\b', 0x0E08},     {0x7F, 0x0E08},
+        {0x01, 0x1E01},    {0x03, 0x2E03},      {0x13, 0x1F13},      {0x1A, 0x2C1A},
+        {0x00, 0x0300},    {U'\u00E9', 0x0082}, {U'\u00DF', 0x00E1}, {U'\u20AC', 0x0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.character));
@@ -91,27 +93,30 @@ constexpr int CursesInsert = 0513;
 constexpr int CursesPageDown = 0522;
 constexpr int CursesPageUp = 0523;
 constexpr int CursesEnter = 0527;
-constexpr int CursesKeypadHome = 0534; // KEY_A1
+constexpr int CursesKeypadHome = 0534;     // KEY_A1
 constexpr int CursesKeypadPageDown = 0540; // KEY_C3
 constexpr int CursesEnd = 0550;
 constexpr int CursesMouse = 0631;
 constexpr int CursesResize = 0632;
 
+// Events and keys that the BIOS keyboard does not have are no keys (0).
 TEST(TerminalKeys, FunctionKeysCarryTheirBiosWords) {
     struct Case {
         int cursesKey;
         std::uint16_t key;
     };
     const Case cases[] = {
-        {CursesUp, 0x4800},         {CursesDown, 0x5000},         {CursesLeft, 0x4B00},
-        {CursesRight, 0x4D00},      {CursesPageUp, 0x4900},       {CursesPageDown, 0x5100},
-        {CursesHome, 0x4700},       {CursesEnd, 0x4F00},          {CursesInsert, 0x5200},
-        {CursesDelete, 0x5300},     {CursesBackspace, 0x0E08},    {CursesEnter, 0x1C0D},
-        {CursesKeypadHome, 0x4700}, {CursesKeypadPageDown, 0x5100}, {CursesF0 + 1, 0x3B00},
-        {CursesF0 + 2, 0x3C00},     {CursesF0 + 9, 0x4300},       {CursesF0 + 10, 0x4400},
-        {CursesF0 + 12, 0x8600},
-        // Events and keys that the BIOS keyboard does not have are no keys.
-        {CursesMouse, 0},           {CursesResize, 0},            {CursesF0 + 30, 0},
+        {CursesUp, 0x4800},         {CursesDown, 0x5000},
+        {CursesLeft, 0x4B00},       {CursesRight, 0x4D00},
+        {CursesPageUp, 0x4900},     {CursesPageDown, 0x5100},
+        {CursesHome, 0x4700},       {CursesEnd, 0x4F00},
+        {CursesInsert, 0x5200},     {CursesDelete, 0x5300},
+        {CursesBackspace, 0x0E08},  {CursesEnter, 0x1C0D},
+        {CursesKeypadHome, 0x4700}, {CursesKeypadPageDown, 0x5100},
+        {CursesF0 + 1, 0x3B00},     {CursesF0 + 2, 0x3C00},
+        {CursesF0 + 9, 0x4300},     {CursesF0 + 10, 0x4400},
+        {CursesF0 + 12, 0x8600},    {CursesMouse, 0},
+        {CursesResize, 0},          {CursesF0 + 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursesKey);

@@ -12,8 +12,8 @@ namespace platform {
 namespace {
 
 using host::ScreenColumns;
-using host::ScreenRows;
 using host::screenCopy;
+using host::ScreenRows;
 
 // How long keyReady waits for input before it answers that no key is there, so that the
 // menu's poll loop leaves the processor idle.
@@ -129,16 +129,28 @@ TerminalDisplay theDisplay;
 TerminalKeyboard theKeyboard;
 TerminalMouse theMouse;
 
-void restoreAtExit() { restoreTerminal(); }
+void restoreAtExit() {
+    restoreTerminal();
+}
 
 } // namespace
 
-Display& terminalDisplay() { return theDisplay; }
-Keyboard& terminalKeyboard() { return theKeyboard; }
-Mouse& terminalMouse() { return theMouse; }
-long terminalInputEvents() { return host::inputEventsTaken; }
+Display& terminalDisplay() {
+    return theDisplay;
+}
+Keyboard& terminalKeyboard() {
+    return theKeyboard;
+}
+Mouse& terminalMouse() {
+    return theMouse;
+}
+long terminalInputEvents() {
+    return host::inputEventsTaken;
+}
 
-void restoreTerminal() { host::leaveTerminal(); }
+void restoreTerminal() {
+    host::leaveTerminal();
+}
 
 void installTerminalDevices() {
     static bool exitHandlersAdded = false;

@@ -35,8 +35,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Signals that end the program: the terminal is restored, then the signal ends the process
 // with its default action, so the shell sees how it ended.
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 constexpr std::size_t SignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
 
 struct InstalledHandler {

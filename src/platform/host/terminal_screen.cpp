@@ -45,7 +45,9 @@ void writeToTerminal(const char* sequence) {
     }
 }
 
-bool standardStreamsAreTerminals() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+bool standardStreamsAreTerminals() {
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
 
 bool terminalIsLargeEnough() {
     winsize size{};
@@ -78,6 +80,9 @@ void setUpColours() {
     if (!has_colors() || start_color() == ERR) {
         return;
     }
+    // Pair 0 is left to the terminal's own colours: ncurses then ends each update with the
+    // attribute reset alone, without setting white on black again.
+    assume_default_colors(-1, -1);
     session.brightByBold = COLORS < 16;
     for (int index = 0; index < 16; ++index) {
         int colour = terminalColourOf(index);
@@ -200,8 +205,8 @@ void drawCell(int row, int column) {
     if (!session.active) {
         return;
     }
-    const ScreenCell& cell = screenCopy.cells[static_cast<std::size_t>(row - 1)]
-                                             [static_cast<std::size_t>(column - 1)];
+    const ScreenCell& cell =
+        screenCopy.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
     const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.character)), L'\0'};
     const attr_t attributes = (session.brightByBold && cell.colour >= 8) ? A_BOLD : A_NORMAL;
     const short pair = session.pairsReady ? static_cast<short>(cell.colour + 1) : 0;

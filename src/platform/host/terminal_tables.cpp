@@ -12,6 +12,7 @@ namespace {
 
 // CP437 as the VGA character generator draws it: 0x00 is blank, 0x01-0x1F and 0x7F are the
 // graphic symbols, not control characters.
+// clang-format off
 constexpr std::array<char32_t, 256> Cp437Unicode = {
     // 0x00
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -46,9 +47,11 @@ constexpr std::array<char32_t, 256> Cp437Unicode = {
     // 0xF0
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // VGA palette index -> terminal colour. The VGA order puts blue at 1 and red at 4, the
 // terminal's (ANSI) order the other way round; the bright forms follow the same swap.
+// clang-format off
 constexpr std::array<int, 16> TerminalColours = {
     0,  // black
     4,  // blue
@@ -67,9 +70,11 @@ constexpr std::array<int, 16> TerminalColours = {
     11, // yellow
     15, // white
 };
+// clang-format on
 
 // Scan codes of the US keyboard for every ASCII character, shifted or not. Control characters
 // carry the scan code of the key that Ctrl is held with.
+// clang-format off
 constexpr std::array<std::uint8_t, 128> AsciiScanCodes = {
     // NUL (Ctrl+2), Ctrl+A .. Ctrl+O; 0x08 Backspace, 0x09 Tab, 0x0D Enter
     0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x0E, 0x0F, 0x1C, 0x25, 0x26, 0x1C, 0x31, 0x18,
@@ -88,6 +93,7 @@ constexpr std::array<std::uint8_t, 128> AsciiScanCodes = {
     // p q r s t u v w x y z { | } ~ DEL (the Backspace key of most terminals)
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29, 0x0E,
 };
+// clang-format on
 
 struct CursesKey {
     int code;
@@ -95,6 +101,7 @@ struct CursesKey {
 };
 
 // Function keys as ncurses decodes them, the keypad's own codes included.
+// clang-format off
 constexpr CursesKey CursesKeys[] = {
     {KEY_UP, 0x4800},        {KEY_DOWN, 0x5000},      {KEY_LEFT, 0x4B00},
     {KEY_RIGHT, 0x4D00},     {KEY_PPAGE, 0x4900},     {KEY_NPAGE, 0x5100},
@@ -107,10 +114,13 @@ constexpr CursesKey CursesKeys[] = {
     {KEY_F(7), 0x4100},      {KEY_F(8), 0x4200},      {KEY_F(9), 0x4300},
     {KEY_F(10), 0x4400},     {KEY_F(11), 0x8500},     {KEY_F(12), 0x8600},
 };
+// clang-format on
 
 } // namespace
 
-char32_t unicodeOfCp437(unsigned char cp437) { return Cp437Unicode[cp437]; }
+char32_t unicodeOfCp437(unsigned char cp437) {
+    return Cp437Unicode[cp437];
+}
 
 int cp437OfUnicode(char32_t character) {
     for (int byte = 0x20; byte < 256; ++byte) {
