@@ -4,9 +4,11 @@
 
 #include "frame/main_flow.h"
 #include "platform/dos.h"
+#include "platform/process.h"
 #include "platform/host/terminal.h"
 
 int main(int argc, char** argv) {
+    platform::prepareHostProcess();
     platform::resetDrives();
     platform::loadUserDriveTable();
     std::error_code error;

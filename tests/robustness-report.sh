@@ -264,11 +264,10 @@ report_nothing_lost() {
         "ERROR - Cannot create file, disk full ?" || fail
     lost_scenario info "WADS.DSC written by a rebuild (/R)" 16 ignore no \
         "ERROR - Cannot write WAD info file" /R || fail
-    # Not counted: with SIGXFSZ at its default action the kernel ends the process at the first
-    # write past the limit, before the program can clean up.
-    echo "not counted, SIGXFSZ left at its default action:"
-    lost_scenario signal "START.BAT at Enter, SIGXFSZ not ignored" 16 default yes \
-        "ERROR - Cannot create file, disk full ?" || true
+    # The program itself ignores SIGXFSZ, so a file-size limit left at the kernel's default
+    # action ends in the message too.
+    lost_scenario signal "START.BAT at Enter, SIGXFSZ at its default" 16 default yes \
+        "ERROR - Cannot create file, disk full ?" || fail
 }
 
 report_fuzzing

@@ -15,6 +15,9 @@ struct ProcessExit {
 // ProcessExit instead.
 [[noreturn]] void exitProcess(int code);
 
+// Sets up the host process for the program: writes past a file-size limit fail as errors.
+void prepareHostProcess();
+
 // Tests turn exits into ProcessExit exceptions.
 void catchExits(bool enabled);
 
