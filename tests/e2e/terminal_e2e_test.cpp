@@ -219,6 +219,37 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMenu,
                              return name;
                          });
 
+// A terminal type without mouse reports: no mouse, the cursor keys and Space work the file
+// list, and the deletion dialog waits for its answer key.
+TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine("vt220"));
+    ASSERT_TRUE(session.waitForText(Title)) << session.screen();
+    ASSERT_TRUE(session.waitForText("GAMMA"));
+    EXPECT_EQ(session.paneFormat("#{mouse_any_flag}"), "0");
+
+    session.press("Down");
+    session.press("Space");
+    session.press("Down");
+    const std::string menu = session.screen();
+    session.press("DC");
+    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() != menu; })) << session.screen();
+    session.press("y");
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return !std::filesystem::exists(doomDirectory() / "WADS" / "GAMMA.WAD");
+    })) << session.screen();
+
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    const std::string options = readFile(doomDirectory() / "START.OPT");
+    EXPECT_NE(options.find("BETA.WAD"), std::string::npos) << options;
+    EXPECT_EQ(options.find("ALPHA.WAD"), std::string::npos) << options;
+    EXPECT_EQ(options.find("GAMMA.WAD"), std::string::npos) << options;
+    expectTerminalRestored(session);
+}
+
 // A signal ends the program with the signal's own status, the terminal restored first and no
 // launch file written.
 TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {

@@ -45,6 +45,12 @@ struct InstalledHandler {
 };
 InstalledHandler handlers[SignalCount];
 
+// Signals that ncurses takes over for itself (stop and resize); they get back what they had
+// once the terminal is restored, so no handler of a finished ncurses session stays behind.
+constexpr int NcursesSignals[] = {SIGTSTP, SIGWINCH};
+struct sigaction ncursesPrevious[2]{};
+bool ncursesPreviousSaved[2] = {false, false};
+
 int appendEmergencyByte(int byte) {
     if (emergencyLength < sizeof emergencyBytes) {
         emergencyBytes[emergencyLength++] = static_cast<char>(byte);
@@ -145,6 +151,9 @@ void recordEmergencyRestore() {
 }
 
 void installSignalHandlers() {
+    for (std::size_t i = 0; i < 2; ++i) {
+        ncursesPreviousSaved[i] = sigaction(NcursesSignals[i], nullptr, &ncursesPrevious[i]) == 0;
+    }
     for (std::size_t i = 0; i < SignalCount; ++i) {
         struct sigaction action {};
         action.sa_handler = onEndingSignal;
@@ -175,6 +184,12 @@ void holdEndingSignals(bool hold) {
 
 void removeSignalHandlers() {
     restorePending.store(false);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (ncursesPreviousSaved[i]) {
+            sigaction(NcursesSignals[i], &ncursesPrevious[i], nullptr);
+            ncursesPreviousSaved[i] = false;
+        }
+    }
     for (std::size_t i = 0; i < SignalCount; ++i) {
         if (handlers[i].installed) {
             sigaction(EndingSignals[i], &handlers[i].previous, nullptr);
