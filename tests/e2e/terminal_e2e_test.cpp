@@ -232,9 +232,13 @@ TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
     session.press("Down");
     session.press("Space");
     session.press("Down");
-    const std::string menu = session.screen();
     session.press("DC");
-    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() != menu; })) << session.screen();
+    // The dialog's frame: CP437 double lines, shown as their Unicode box-drawing characters.
+    EXPECT_TRUE(session.waitForText("\u2554\u2550\u2550")) << session.screen();
+    const std::string dialog = session.screen();
+    for (const char* corner : {"\u2557", "\u255A", "\u255D", "\u2551"}) {
+        EXPECT_NE(dialog.find(corner), std::string::npos) << corner << "\n" << dialog;
+    }
     session.press("y");
     EXPECT_TRUE(e2e::waitUntil([&] {
         return !std::filesystem::exists(doomDirectory() / "WADS" / "GAMMA.WAD");

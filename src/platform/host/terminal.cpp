@@ -78,6 +78,13 @@ struct TerminalDisplay final : Display {
 
 struct TerminalKeyboard final : Keyboard {
     bool keyReady() override {
+        // A button change waits for one reading of the mouse; one that no reading takes (the
+        // program does not use the mouse) must not hold up the keys behind it.
+        if (!host::pointer.changeUnread) {
+            host::pointer.pollsWithChangeUnread = 0;
+        } else if (++host::pointer.pollsWithChangeUnread > 1) {
+            host::pointer.changeUnread = false;
+        }
         if (host::pendingKeys.empty()) {
             host::pumpInput(KeyWaitMs);
         }

@@ -26,12 +26,13 @@ struct ScreenCopy {
 
 // The mouse as the driver reports it, plus the memory of a button change not yet read.
 struct PointerState {
-    int column = 0;            // cell from 0, 0-79
-    int row = 0;               // 0-29
-    int buttonBits = 0;        // bit 0 left, bit 1 right, bit 2 middle
-    bool changeUnread = false; // a button went down or up since the last reading
-    int releaseAfterClick = 0; // buttons of a click event, released at the next pump
-    int showLevel = -1;        // the driver's pointer counter: shown at 0, hidden below
+    int column = 0;                // cell from 0, 0-79
+    int row = 0;                   // 0-29
+    int buttonBits = 0;            // bit 0 left, bit 1 right, bit 2 middle
+    bool changeUnread = false;     // a button went down or up since the last reading
+    int pollsWithChangeUnread = 0; // keyboard polls that found the change still unread
+    int releaseAfterClick = 0;     // buttons of a click event, released at the next pump
+    int showLevel = -1;            // the driver's pointer counter: shown at 0, hidden below
 };
 
 struct TerminalSession {
