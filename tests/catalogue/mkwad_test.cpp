@@ -45,7 +45,9 @@ TEST(Mkwad, WritesTheBuildersBytesFromTheCommandLineAndFromAList) {
 
 TEST(Mkwad, RefusesDescriptionsItCannotRead) {
     DosTree tree;
-    for (const char* bad : {"NAMETOOLONG", "A:x", "A@", "--count=", "--bogus", "A*-1"}) {
+    // A huge repeat count (found by fuzzing) is refused, not allocated.
+    for (const char* bad :
+         {"NAMETOOLONG", "A:x", "A@", "--count=", "--bogus", "A*-1", "PLAYPAL*255555555550"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(runMkwad("'" + tree.path("BAD.WAD").string() + "' " + bad), 1);
         EXPECT_THROW(testsupport::wadBytes(bad), std::invalid_argument);

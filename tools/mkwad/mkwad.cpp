@@ -3,7 +3,8 @@
 //   mkwad OUT.WAD [OPTION...] [LUMP...]
 //   mkwad --from FILE
 //
-// LUMP is NAME, NAME:SIZE, NAME@POS or NAME:SIZE@POS, optionally followed by *N for N copies.
+// LUMP is NAME, NAME:SIZE, NAME@POS or NAME:SIZE@POS, optionally followed by *N for N copies
+// (N up to 1048576).
 // NAME has at most 8 characters and is written as given (letter case kept, zero-padded; a name
 // of 8 characters has no zero byte). SIZE bytes of zero data are written for the lump (default
 // 0). POS is the file position stored in the directory entry (default: where the lump's data

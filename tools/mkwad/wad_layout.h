@@ -57,11 +57,15 @@ inline void putLittleEndian32(std::string& bytes, std::int64_t value) {
     }
 }
 
+// The most copies one lump word may ask for.
+constexpr std::int64_t MaxCopies = 1 << 20;
+
 // NAME, NAME:SIZE, NAME@POS, NAME:SIZE@POS, each optionally followed by *N (N copies).
 inline bool parseLump(std::string_view word, std::vector<LumpSpec>& lumps, std::string& error) {
     std::int64_t copies = 1;
     if (const auto star = word.rfind('*'); star != std::string_view::npos) {
-        if (!parseNumber(word.substr(star + 1), copies) || copies < 0) {
+        // Past a million copies a description is a slip, not a WAD a test needs.
+        if (!parseNumber(word.substr(star + 1), copies) || copies < 0 || copies > MaxCopies) {
             error = "bad repeat count in " + std::string(word);
             return false;
         }
