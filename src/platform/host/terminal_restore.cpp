@@ -137,6 +137,8 @@ void restoreTerminalModes() {
 }
 
 void recordEmergencyRestore() {
+    // A signal handler never reads the bytes while they are being written.
+    restorePending.store(false);
     emergencyLength = 0;
     // CAN ends an escape sequence that the program was interrupted in the middle of.
     appendEmergencyByte('\030');

@@ -171,6 +171,7 @@ bool enterTerminal() {
         return false;
     }
     set_term(screen);
+    recordEmergencyRestore();
     if (LINES < ScreenRows || COLS < ScreenColumns) {
         endSession();
         restoreTerminalModes();
@@ -181,6 +182,7 @@ bool enterTerminal() {
     setUpColours();
     enableMouse();
     session.active = true;
+    // Again, now with the mouse tracking to switch off.
     recordEmergencyRestore();
     return true;
 }
