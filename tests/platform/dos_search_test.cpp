@@ -1,10 +1,12 @@
 // Find-first/find-next over host directories, attributes and deletion.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/dos.h"
@@ -106,6 +108,69 @@ TEST_F(DosSearch, SeesFilesMadeByOthersAndForgetsFilesItDeleted) {
     EXPECT_EQ(search("NEW*.WAD", 0), "NEW.WAD:20 NEWTWO~1.WAD:20");
     EXPECT_TRUE(platform::deleteFile("NEW.WAD"));
     EXPECT_EQ(search("NEW*.WAD", 0), "NEWTWO~1.WAD:20");
+}
+
+// A search keeps the stats it took while the directory's entries stay as they were; a second
+// search must still see every change made behind the layer's back.
+TEST_F(DosSearch, ASecondSearchSeesSizesAndModesChangedByOthers) {
+    tree.write("c/OTHER/real.wad", "12");
+    tree.write("c/DOOM/shared.wad", "123");
+    ASSERT_EQ(link(tree.path("c/DOOM/shared.wad").c_str(), tree.path("c/OTHER/s.wad").c_str()), 0);
+    std::filesystem::create_symlink("../OTHER/real.wad", tree.path("c/DOOM/out.wad"));
+    // A listing made within a clock tick of the directory's last change is read again, and
+    // would hide what is kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto resize = [this](const char* file, off_t size) {
+        ASSERT_EQ(truncate(tree.path(file).c_str(), size), 0) << file;
+    };
+    struct Case {
+        const char* change;
+        const char* name;
+        std::function<void()> make;
+        std::uint8_t attributes;
+        std::int32_t size;
+    };
+    const Case cases[] = {
+        {"written in place", "DOOM2.WAD", [&] { resize("c/DOOM/doom2.wad", 9); }, 0x20, 9},
+        {"made read-only", "MYMAP~1.WAD",
+         [&] { chmod(tree.path("c/DOOM/My Map.wad").c_str(), 0444); }, 0x21, 8},
+        {"a directory made read-only", "MAPS",
+         [&] { chmod(tree.path("c/DOOM/Maps").c_str(), 0555); }, 0x11, 0},
+        {"the link's target elsewhere grew", "OUT.WAD", [&] { resize("c/OTHER/real.wad", 7); },
+         0x20, 7},
+        {"written through its name in another directory", "SHARED.WAD",
+         [&] { resize("c/OTHER/s.wad", 11); }, 0x20, 11},
+        {"written while a child process searched", "LOCKED.WAD",
+         [&] {
+             chmod(tree.path("c/DOOM/locked.wad").c_str(), 0644);
+             resize("c/DOOM/locked.wad", 3);
+             const pid_t child = fork();
+             if (child == 0) {
+                 std::_Exit(findOne("LOCKED.WAD").size == 3 ? 0 : 1);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's search";
+         },
+         0x20, 3},
+        // Last: the directory's own change makes its listing be read again for a while.
+        {"replaced by a rename", "README",
+         [&] {
+             tree.write("c/DOOM/README.new", "five!");
+             std::filesystem::rename(tree.path("c/DOOM/README.new"), tree.path("c/DOOM/README"));
+         },
+         0x20, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        findOne(c.name);
+        findOne(c.name);
+        c.make();
+        const FoundFile found = findOne(c.name);
+        EXPECT_EQ(found.attributes, c.attributes);
+        EXPECT_EQ(found.size, c.size);
+    }
+    chmod(tree.path("c/DOOM/Maps").c_str(), 0755);
 }
 
 TEST_F(DosSearch, OpeningEveryFileOfALargeSearchReadsTheDirectoryOnce) {

@@ -18,7 +18,7 @@ constexpr int DriveC = 3;
 
 struct Drive {
     bool mapped = false;
-    std::filesystem::path host;
+    std::string host;
     std::vector<std::string> currentDirectory; // DOS names below the root
 };
 
@@ -43,15 +43,27 @@ Drive* driveAt(int drive) {
     return &table.drives[static_cast<std::size_t>(drive - 1)];
 }
 
-bool isDirectory(const std::filesystem::path& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+bool isDirectory(const char* path, struct stat& status) {
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A drive exists while it is mapped and its host directory is there.
-Drive* existingDrive(int drive) {
+bool isDirectory(const char* path) {
+    struct stat status {};
+    return isDirectory(path, status);
+}
+
+// A drive exists while it is mapped and its host directory is there; status is then the
+// directory's stat.
+Drive* existingDrive(int drive, struct stat& status) {
     Drive* found = driveAt(drive);
-    return (found != nullptr && found->mapped && isDirectory(found->host)) ? found : nullptr;
+    return (found != nullptr && found->mapped && isDirectory(found->host.c_str(), status))
+               ? found
+               : nullptr;
+}
+
+Drive* existingDrive(int drive) {
+    struct stat status {};
+    return existingDrive(drive, status);
 }
 
 int driveNumberOf(char letter) {
@@ -78,57 +90,87 @@ int splitDrive(std::string_view& path) {
     return table.current;
 }
 
-std::vector<std::string_view> componentsOf(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = start;
-        while (end < path.size() && !isSeparator(path[end])) {
-            ++end;
-        }
-        if (end > start) {
-            parts.push_back(path.substr(start, end - start));
-        }
-        start = end + 1;
+// The next component of a path, taken off its front; empty when none is left.
+std::string_view takeComponent(std::string_view& path) {
+    while (!path.empty() && isSeparator(path.front())) {
+        path.remove_prefix(1);
     }
-    return parts;
+    std::size_t end = 0;
+    while (end < path.size() && !isSeparator(path[end])) {
+        ++end;
+    }
+    const std::string_view part = path.substr(0, end);
+    path.remove_prefix(end);
+    return part;
+}
+
+// The last component of a path, taken off its end; none when the path ends in a separator.
+std::string_view takeLeaf(std::string_view& path) {
+    if (path.empty() || isSeparator(path.back())) {
+        return {};
+    }
+    std::size_t start = path.size();
+    while (start > 0 && !isSeparator(path[start - 1])) {
+        --start;
+    }
+    const std::string_view leaf = path.substr(start);
+    path.remove_suffix(leaf.size());
+    return leaf;
+}
+
+// ".." from a directory: its parent, or the root again at the root.
+void stepUp(host::DosLocation& location) {
+    if (location.dosNames.empty()) {
+        return;
+    }
+    location.dosNames.pop_back();
+    if (location.dosNames.empty()) {
+        location.host = location.root;
+    } else {
+        location.host.resize(location.host.rfind('/'));
+    }
+    if (stat(location.host.c_str(), &location.status) != 0) {
+        location.status = {};
+    }
 }
 
 // Walks one component from a directory: "." stays, ".." goes up (not above the root), a name
-// must be a subdirectory.
+// must be a subdirectory. Each directory is stat'ed once on the way: that stat checks that it
+// is a directory and tells its listing whether it is still fresh.
 bool stepInto(host::DosLocation& location, std::string_view part) {
     if (part == ".") {
         return true;
     }
     if (part == "..") {
-        if (!location.dosNames.empty()) {
-            location.dosNames.pop_back();
-            location.host = location.host.parent_path();
-            if (location.dosNames.empty()) {
-                location.host = location.root;
-            }
-        }
+        stepUp(location);
         return true;
     }
-    const std::optional<host::DirEntry> entry = host::findEntry(location.host, part);
-    if (!entry || !isDirectory(location.host / entry->host)) {
+    const host::DirEntry* entry = host::findEntry(location, part);
+    if (entry == nullptr) {
+        return false;
+    }
+    host::appendHostName(location.host, entry->host);
+    if (!isDirectory(location.host.c_str(), location.status)) {
         return false;
     }
     location.dosNames.push_back(entry->dos);
-    location.host /= entry->host;
     return true;
 }
 
 // The start of a walk: the root for an absolute path, else the drive's current directory.
 bool startOfWalk(int driveNumber, bool absolute, host::DosLocation& location) {
-    Drive* drive = existingDrive(driveNumber);
+    Drive* drive = existingDrive(driveNumber, location.status);
     if (drive == nullptr) {
         return false;
     }
-    location = host::DosLocation{driveNumber, {}, drive->host, drive->host};
+    location.drive = driveNumber;
+    location.host = drive->host;
+    location.root = drive->host;
+    location.dosNames.clear();
     if (absolute) {
         return true;
     }
+    location.dosNames.reserve(drive->currentDirectory.size() + 2);
     for (const std::string& name : drive->currentDirectory) {
         if (!stepInto(location, name)) {
             return false;
@@ -143,16 +185,11 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
     if (!startOfWalk(driveNumber, absolute, location)) {
         return false;
     }
-    std::vector<std::string_view> parts = componentsOf(dosPath);
     if (leaf != nullptr) {
-        const bool endsInSeparator = !dosPath.empty() && isSeparator(dosPath.back());
-        leaf->clear();
-        if (!parts.empty() && !endsInSeparator) {
-            *leaf = std::string(parts.back());
-            parts.pop_back();
-        }
+        *leaf = takeLeaf(dosPath);
     }
-    for (const std::string_view part : parts) {
+    for (std::string_view part = takeComponent(dosPath); !part.empty();
+         part = takeComponent(dosPath)) {
         if (!stepInto(location, part)) {
             return false;
         }
@@ -238,7 +275,7 @@ std::filesystem::path userDriveTablePath() {
 
 // The DOS name of a host entry; in a directory that cannot be read, its upper-cased name when
 // that is a valid 8.3 name. Empty when it has none.
-std::string dosNameOf(const std::filesystem::path& directory, const std::string& hostName) {
+std::string dosNameOf(const std::string& directory, const std::string& hostName) {
     const host::DirListing& listing = host::listingOf(directory);
     const auto found = listing.byHost.find(hostName);
     if (found != listing.byHost.end()) {
@@ -260,7 +297,7 @@ bool resolveParent(std::string_view dosPath, DosLocation& parent, std::string& l
     return walk(dosPath, parent, &leaf);
 }
 
-std::filesystem::path resolveEntry(std::string_view dosPath) {
+std::string resolveEntry(std::string_view dosPath) {
     DosLocation parent;
     std::string leaf;
     if (!resolveParent(dosPath, parent, leaf) || leaf.empty()) {
@@ -268,24 +305,41 @@ std::filesystem::path resolveEntry(std::string_view dosPath) {
     }
     if (leaf == "." || leaf == "..") {
         DosLocation directory;
-        return resolveDirectory(dosPath, directory) ? directory.host : std::filesystem::path{};
+        return resolveDirectory(dosPath, directory) ? directory.host : std::string{};
     }
-    const std::optional<DirEntry> entry = findEntry(parent.host, leaf);
-    return !entry ? std::filesystem::path{} : parent.host / entry->host;
+    const DirEntry* entry = findEntry(parent, leaf);
+    return entry == nullptr ? std::string{} : joinedHostPath(parent.host, entry->host);
 }
 
-std::filesystem::path newFilePath(const std::filesystem::path& directory, std::string_view leaf) {
+void appendHostName(std::string& directory, std::string_view name) {
+    if (directory.empty() || directory.back() != '/') {
+        directory += '/';
+    }
+    directory += name;
+}
+
+std::string joinedHostPath(std::string_view directory, std::string_view name) {
+    std::string path;
+    path.reserve(directory.size() + 1 + name.size());
+    path += directory;
+    appendHostName(path, name);
+    return path;
+}
+
+std::string newFilePath(const std::string& directory, std::string_view leaf) {
     const std::string name = dosnames::shortFormOf(leaf);
     if (!dosnames::isValidShortName(name)) {
         return {};
     }
-    return directory / name;
+    return joinedHostPath(directory, name);
 }
 
 } // namespace host
 
 void resetDrives() {
     table = freshTable();
+    host::forgetAllListings();
+    host::forgetAllWatches();
 }
 
 void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
@@ -299,7 +353,7 @@ void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
     if (!normal.has_filename() && normal.has_relative_path()) {
         normal = normal.parent_path(); // "/dos/cd/" is "/dos/cd"
     }
-    *drive = Drive{true, normal, {}};
+    *drive = Drive{true, normal.native(), {}};
 }
 
 void loadUserDriveTable() {
@@ -312,7 +366,7 @@ void loadUserDriveTable() {
     while (std::getline(in, line)) {
         char letter = 0;
         std::filesystem::path directory;
-        if (parseDriveLine(line, letter, directory) && isDirectory(directory)) {
+        if (parseDriveLine(line, letter, directory) && isDirectory(directory.c_str())) {
             mountDrive(letter, directory);
         }
     }
@@ -346,14 +400,14 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
     table.current = best;
     // Each host component by its DOS name within its parent, as far as the names resolve.
     drive.currentDirectory.clear();
-    std::filesystem::path host = drive.host;
+    std::string hostPath = drive.host;
     for (const std::string& name : bestRest) {
-        const std::string dos = dosNameOf(host, name);
+        const std::string dos = dosNameOf(hostPath, name);
         if (dos.empty()) {
             break;
         }
         drive.currentDirectory.push_back(dos);
-        host /= name;
+        host::appendHostName(hostPath, name);
     }
 }
 

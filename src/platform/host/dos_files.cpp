@@ -19,15 +19,15 @@ namespace platform {
 struct DosFile {
     int descriptor = -1;
     OpenMode mode = OpenMode::ReadText;
-    std::string buffer;              // pending output
+    std::string buffer;                // pending output
     std::unique_ptr<char[]> readAhead; // read files: the buffer, allocated once, never cleared
-    std::size_t readLength = 0;      // bytes of readAhead that hold data
-    std::size_t position = 0;        // next byte of the read-ahead
-    bool endReached = false;         // a read met the end
-    bool textEnded = false;          // Ctrl-Z seen in text mode
-    bool failed = false;             // a write failed
-    std::filesystem::path target;    // written files: the file to replace
-    std::filesystem::path temporary; // written files: where the data goes first
+    std::size_t readLength = 0;        // bytes of readAhead that hold data
+    std::size_t position = 0;          // next byte of the read-ahead
+    bool endReached = false;           // a read met the end
+    bool textEnded = false;            // Ctrl-Z seen in text mode
+    bool failed = false;               // a write failed
+    std::filesystem::path target;      // written files: the file to replace
+    std::filesystem::path temporary;   // written files: where the data goes first
 };
 
 namespace {
@@ -67,7 +67,7 @@ bool isOpen(const DosFile* file) {
 // ---- Reading ----
 
 // Opens without blocking on a fifo, then insists on a regular file.
-int openForReading(const std::filesystem::path& path) {
+int openForReading(const std::string& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         return -1;
@@ -151,12 +151,12 @@ std::filesystem::path writeTarget(std::string_view dosPath, mode_t& mode) {
     if (!host::resolveParent(dosPath, directory, leaf) || leaf.empty()) {
         return {};
     }
-    const std::optional<host::DirEntry> entry = host::findEntry(directory.host, leaf);
-    if (!entry) {
+    const host::DirEntry* entry = host::findEntry(directory, leaf);
+    if (entry == nullptr) {
         mode = 0666 & ~currentUmask();
         return host::newFilePath(directory.host, leaf);
     }
-    std::filesystem::path target = directory.host / entry->host;
+    std::filesystem::path target = host::joinedHostPath(directory.host, entry->host);
     struct stat status {};
     if (stat(target.c_str(), &status) != 0) {
         // A dangling link: write the name itself.
@@ -190,7 +190,7 @@ DosFile* openForWriting(std::string_view dosPath) {
         unlink(temporary.c_str());
         return nullptr;
     }
-    host::forgetListing(target.parent_path());
+    host::forgetListing(target.parent_path().native());
     auto file = std::make_unique<DosFile>();
     file->descriptor = descriptor;
     file->mode = OpenMode::WriteText;
@@ -203,7 +203,7 @@ DosFile* openForWriting(std::string_view dosPath) {
 void abandon(DosFile* file) {
     close(file->descriptor);
     unlink(file->temporary.c_str());
-    host::forgetListing(file->temporary.parent_path());
+    host::forgetListing(file->temporary.parent_path().native());
 }
 
 } // namespace
@@ -212,7 +212,7 @@ DosFile* openFile(std::string_view dosPath, OpenMode mode) {
     if (mode == OpenMode::WriteText) {
         return openForWriting(dosPath);
     }
-    const std::filesystem::path path = host::resolveEntry(dosPath);
+    const std::string path = host::resolveEntry(dosPath);
     const int descriptor = path.empty() ? -1 : openForReading(path);
     if (descriptor < 0) {
         return nullptr;
@@ -223,7 +223,11 @@ DosFile* openFile(std::string_view dosPath, OpenMode mode) {
     return registerFile(std::move(file));
 }
 
-int readChar(DosFile* file) {
+namespace {
+
+// readChar for every case: a write file, the end of the read-ahead, and text mode's CR LF and
+// Ctrl-Z.
+int readCharAnyCase(DosFile* file) {
     if (file == nullptr || isWriting(file)) {
         return -1;
     }
@@ -245,6 +249,22 @@ int readChar(DosFile* file) {
         return '\n';
     }
     return c;
+}
+
+} // namespace
+
+// The configuration and WAD info file readers take every byte through here: the common byte,
+// already read ahead and neither CR nor Ctrl-Z, is returned at once. A file being written never
+// has read-ahead data, so position < readLength means a read file.
+int readChar(DosFile* file) {
+    if (file != nullptr && file->position < file->readLength && !file->textEnded) {
+        const auto c = static_cast<unsigned char>(file->readAhead[file->position]);
+        if (file->mode == OpenMode::ReadBinary || (c != '\r' && c != CtrlZ)) {
+            ++file->position;
+            return c;
+        }
+    }
+    return readCharAnyCase(file);
 }
 
 std::size_t readBlock(DosFile* file, void* buffer, std::size_t count) {
@@ -338,7 +358,7 @@ bool closeFile(DosFile* file) {
     if (!written) {
         unlink(file->temporary.c_str());
     }
-    host::forgetListing(file->target.parent_path());
+    host::forgetListing(file->target.parent_path().native());
     releaseFile(file);
     return written;
 }

@@ -34,6 +34,9 @@ struct CachedListing {
 
 std::unordered_map<std::string, CachedListing> listings;
 const DirListing emptyListing;
+// The last entry reached by name in a directory that cannot be read; like a listing, valid
+// until the next call into the layer.
+DirEntry probedEntry;
 std::size_t directoryReads = 0;
 
 std::int64_t nanosecondsOf(const timespec& time) {
@@ -48,32 +51,58 @@ bool isRacy(const DirStamp& stamp, std::int64_t readAtNs) {
     return readAtNs - stamp.changedNs < window;
 }
 
-std::vector<std::string> readHostNames(const std::filesystem::path& directory, bool& readable) {
-    std::vector<std::string> names;
+EntryKind kindOf(unsigned char type) {
+    switch (type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Directory;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+        return EntryKind::Special;
+    default:
+        return EntryKind::Unknown; // a link, or a file system that does not report types
+    }
+}
+
+// The directory's entries but "." and ".." and this process's temporary files, in host byte
+// order (the order that DOS names are assigned in).
+std::vector<DirEntry> readHostEntries(const std::string& directory, bool& readable) {
+    std::vector<DirEntry> entries;
     ++directoryReads;
     DIR* stream = opendir(directory.c_str());
     readable = stream != nullptr;
     if (stream == nullptr) {
-        return names;
+        return entries;
     }
     while (const dirent* entry = readdir(stream)) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != ".." && !name.starts_with(TemporaryPrefix)) {
-            names.emplace_back(name);
+            entries.push_back({std::string(name), {}, kindOf(entry->d_type)});
         }
     }
     closedir(stream);
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
+    return entries;
 }
 
-DirListing buildListing(const std::filesystem::path& directory) {
+DirListing buildListing(const std::string& directory) {
     DirListing listing;
-    const std::vector<std::string> hostNames = readHostNames(directory, listing.readable);
+    std::vector<DirEntry> read = readHostEntries(directory, listing.readable);
+    std::vector<std::string> hostNames;
+    hostNames.reserve(read.size());
+    for (const DirEntry& entry : read) {
+        hostNames.push_back(entry.host);
+    }
     const std::vector<std::string> dosNames = dosnames::assignDosNames(hostNames);
-    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    listing.entries.reserve(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
         if (!dosNames[i].empty()) {
-            listing.entries.push_back({hostNames[i], dosNames[i]});
+            read[i].dos = dosNames[i];
+            listing.entries.push_back(std::move(read[i]));
         }
     }
     std::sort(listing.entries.begin(), listing.entries.end(),
@@ -87,23 +116,49 @@ DirListing buildListing(const std::filesystem::path& directory) {
     return listing;
 }
 
+// In a directory that can be searched but not read, the entry that a valid 8.3 name reaches
+// as it was given, upper-cased or lower-cased; nullptr when none is there.
+const DirEntry* probeEntry(const std::string& directory, std::string_view dosName,
+                           const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const std::string_view host :
+         {std::string_view(dosName), std::string_view(name), std::string_view(lower)}) {
+        struct stat status {};
+        if (lstat(joinedHostPath(directory, host).c_str(), &status) == 0) {
+            probedEntry = DirEntry{std::string(host), name, EntryKind::Unknown};
+            return &probedEntry;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-const DirListing& listingOf(const std::filesystem::path& directory) {
+const DirListing& listingOf(const std::string& directory) {
     struct stat status {};
-    if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        listings.erase(directory.native());
+    if (stat(directory.c_str(), &status) != 0) {
+        status = {};
+    }
+    return listingOf(directory, status);
+}
+
+const DirListing& listingOf(const std::string& directory, const struct stat& status) {
+    if (!S_ISDIR(status.st_mode)) {
+        listings.erase(directory);
         return emptyListing;
     }
     const DirStamp stamp{status.st_dev, status.st_ino, nanosecondsOf(status.st_mtim),
                          nanosecondsOf(status.st_ctim), status.st_size};
-    auto found = listings.find(directory.native());
+    auto found = listings.find(directory);
     if (found != listings.end() && found->second.stamp == stamp && !found->second.racy) {
         return found->second.listing;
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    CachedListing& cached = listings[directory.native()];
+    CachedListing& cached = listings[directory];
     cached.stamp = stamp;
     cached.listing = buildListing(directory);
     cached.racy = isRacy(stamp, nanosecondsOf(now));
@@ -114,35 +169,25 @@ std::size_t directoryReadCount() {
     return directoryReads;
 }
 
-void forgetAllListings() { listings.clear(); }
-
-void forgetListing(const std::filesystem::path& directory) {
-    listings.erase(directory.native());
+void forgetAllListings() {
+    listings.clear();
 }
 
-std::optional<DirEntry> findEntry(const std::filesystem::path& directory,
-                                  std::string_view dosName) {
-    const DirListing& listing = listingOf(directory);
+void forgetListing(const std::string& directory) {
+    listings.erase(directory);
+}
+
+const DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
+    const DirListing& listing = listingOf(directory.host, directory.status);
     const std::string name = dosnames::shortFormOf(dosName);
     const auto found = listing.byDos.find(name);
     if (found != listing.byDos.end()) {
-        return listing.entries[found->second];
+        return &listing.entries[found->second];
     }
     if (listing.readable || !dosnames::isValidShortName(name)) {
-        return std::nullopt;
+        return nullptr;
     }
-    std::string lower = name;
-    for (char& c : lower) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    for (const std::string_view host :
-         {std::string_view(dosName), std::string_view(name), std::string_view(lower)}) {
-        struct stat status {};
-        if (lstat((directory / host).c_str(), &status) == 0) {
-            return DirEntry{std::string(host), name};
-        }
-    }
-    return std::nullopt;
+    return probeEntry(directory.host, dosName, name);
 }
 
 } // namespace platform::host

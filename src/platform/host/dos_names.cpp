@@ -223,11 +223,18 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& hostName
 }
 
 bool matchesPattern(std::string_view dosName, std::string_view pattern) {
-    const NameParts name = splitName(dosName, false);
+    return matchesPattern(dosName, patternOf(pattern));
+}
+
+NamePattern patternOf(std::string_view pattern) {
     const NameParts wanted = splitName(pattern, true);
-    return fieldMatches(nameField<BaseLength>(name.base), patternField<BaseLength>(wanted.base)) &&
-           fieldMatches(nameField<ExtensionLength>(name.extension),
-                        patternField<ExtensionLength>(wanted.extension));
+    return {patternField<BaseLength>(wanted.base), patternField<ExtensionLength>(wanted.extension)};
+}
+
+bool matchesPattern(std::string_view dosName, const NamePattern& pattern) {
+    const NameParts name = splitName(dosName, false);
+    return fieldMatches(nameField<BaseLength>(name.base), pattern.base) &&
+           fieldMatches(nameField<ExtensionLength>(name.extension), pattern.extension);
 }
 
 } // namespace platform::dosnames

@@ -1,6 +1,7 @@
 // 8.3 DOS names for host file names, and DOS wildcard matching: pure functions, no disk access.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,17 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& hostName
 // the 8+3 fields of a file control block: '*' fills the rest of its field with '?', '?' matches
 // any character or the blank padding, other characters compare without regard to case.
 bool matchesPattern(std::string_view dosName, std::string_view pattern);
+
+// A pattern as the blank-padded 8+3 fields that matchesPattern compares names with, made once
+// for a search over many names.
+struct NamePattern {
+    std::array<char, 8> base{};
+    std::array<char, 3> extension{};
+};
+
+NamePattern patternOf(std::string_view pattern);
+
+// matchesPattern against a pattern made by patternOf.
+bool matchesPattern(std::string_view dosName, const NamePattern& pattern);
 
 } // namespace platform::dosnames
