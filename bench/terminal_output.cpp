@@ -419,7 +419,12 @@ double idleProcessorPercent(const std::string& command, const std::string& ready
                       static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
         }
     }
+    const std::string socketPath = commandOutput(tmux + "display-message -p '#{socket_path}'");
     std::system((tmux + "kill-server 2>/dev/null").c_str());
+    if (!socketPath.empty()) {
+        std::error_code error;
+        fs::remove(socketPath.substr(0, socketPath.find('\n')), error);
+    }
     return percent;
 }
 

@@ -119,8 +119,15 @@ TmuxSession::TmuxSession(int columns, int rows, const std::filesystem::path& dir
     }
 }
 
+// The server goes, and its socket file with it (tmux leaves the file behind).
 TmuxSession::~TmuxSession() {
+    const std::string socketPath = paneFormat("#{socket_path}");
     tmux({"kill-server"});
+    waitUntil([&] { return tmux({"list-sessions"}).exitCode != 0; }, std::chrono::seconds(5));
+    if (!socketPath.empty()) {
+        std::error_code error;
+        std::filesystem::remove(socketPath, error);
+    }
 }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) {
