@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
+#include "fuzz_tree.h"
 #include "config/config_reader.h"
 #include "frame/launch_settings.h"
 #include "frame/program_state.h"
@@ -17,28 +18,6 @@
 
 namespace {
 
-std::filesystem::path treeRoot;
-
-void removeTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(treeRoot, ignored);
-}
-
-std::filesystem::path makeTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    treeRoot = root;
-    std::atexit(removeTree);
-    std::filesystem::create_directories(root / "c" / "GAMES");
-    std::filesystem::create_directories(root / "d");
-    platform::resetDrives();
-    platform::mountDrive('C', root / "c");
-    platform::mountDrive('D', root / "d");
-    return root;
-}
 
 void writeConfig(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -48,7 +27,7 @@ void writeConfig(const std::filesystem::path& file, const std::uint8_t* data, st
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path root = makeTree();
+    static const std::filesystem::path root = fuzzsupport::makeFuzzTree({"c/GAMES"});
     static std::string output;
     static std::string error;
     platform::catchExits(true);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
+#include "fuzz_tree.h"
 #include "frame/launch_settings.h"
 #include "frame/program_state.h"
 #include "launch/previous_launch_reader.h"
@@ -22,27 +23,12 @@
 
 namespace {
 
-std::filesystem::path tempRoot;
 std::filesystem::path startFolder;
-
-void removeTempRoot() {
-    std::error_code error;
-    std::filesystem::remove_all(tempRoot, error);
-}
 std::string capturedOutput;
 std::string capturedError;
 
 void setUpOnce() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    tempRoot = pattern;
-    std::atexit(removeTempRoot);
-    startFolder = tempRoot / "c" / "TOOLS";
-    std::filesystem::create_directories(startFolder);
-    platform::resetDrives();
-    platform::mountDrive('C', tempRoot / "c");
+    startFolder = fuzzsupport::makeFuzzTree({"c/TOOLS"}) / "c" / "TOOLS";
     platform::installDevices(nullptr, nullptr, nullptr);
     platform::catchExits(true);
     platform::captureStandardStreams(&capturedOutput, &capturedError);

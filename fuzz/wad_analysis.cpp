@@ -12,6 +12,7 @@
 
 #include "../tools/mkwad/wad_layout.h"
 #include "catalogue/catalogue_records.h"
+#include "fuzz_tree.h"
 #include "catalogue/wad_analysis.h"
 #include "frame/launch_settings.h"
 #include "frame/program_state.h"
@@ -23,25 +24,6 @@ namespace {
 constexpr std::string_view DescriptionPrefix = "mkwad:";
 constexpr std::int64_t MaxDescribedBytes = 4 << 20;
 
-std::filesystem::path treeRoot;
-
-void removeTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(treeRoot, ignored);
-}
-
-std::filesystem::path makeTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    treeRoot = pattern;
-    std::atexit(removeTree);
-    std::filesystem::create_directories(treeRoot / "c" / "WADS");
-    platform::resetDrives();
-    platform::mountDrive('C', treeRoot / "c");
-    return treeRoot;
-}
 
 // The file's bytes: the input itself, or the WAD that its description gives. A description
 // that cannot be read, or that would make a huge file, gives its own text as the bytes.
@@ -76,7 +58,7 @@ bool isAnalysisMessage(const std::string& error) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path root = makeTree();
+    static const std::filesystem::path root = fuzzsupport::makeFuzzTree({"c/WADS"});
     static std::string output;
     static std::string error;
     platform::catchExits(true);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
+#include "fuzz_tree.h"
 #include "catalogue/wad_info_file.h"
 #include "frame/launch_settings.h"
 #include "frame/program_state.h"
@@ -18,25 +19,6 @@
 
 namespace {
 
-std::filesystem::path treeRoot;
-
-void removeTree() {
-    std::error_code ignored;
-    std::filesystem::remove_all(treeRoot, ignored);
-}
-
-std::filesystem::path makeTree() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    treeRoot = pattern;
-    std::atexit(removeTree);
-    std::filesystem::create_directories(treeRoot / "c" / "GAMES");
-    platform::resetDrives();
-    platform::mountDrive('C', treeRoot / "c");
-    return treeRoot;
-}
 
 void addSearchedEntry(std::uint8_t drive, const char* directory, const char* fileName) {
     auto entry = catalogue::newWadEntry();
@@ -96,7 +78,7 @@ void readOnce(const std::filesystem::path& root, const std::uint8_t* data, std::
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path root = makeTree();
+    static const std::filesystem::path root = fuzzsupport::makeFuzzTree({"c/GAMES"});
     static std::string output;
     static std::string error;
     platform::catchExits(true);
