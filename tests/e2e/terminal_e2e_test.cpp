@@ -254,6 +254,39 @@ TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
     expectTerminalRestored(session);
 }
 
+// READ PREVIOUS in a second start: the R key brings back the choices of the first start on the
+// screen, and the next launch is the same as the first.
+TEST_F(TerminalRun, ReadPreviousRestoresTheLastLaunchOnTheScreen) {
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine("vt220"));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    session.press("s");
+    session.press("l");
+    session.press("Down");
+    session.press("Space");
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    ASSERT_EQ(exitCode(), 0) << standardError();
+    const std::string firstLaunch = readFile(doomDirectory() / "START.OPT");
+    ASSERT_EQ(firstLaunch, "-SKILL\r\n4\r\n-DEVPARM\r\n-WARP\r\n1\r\n2\r\n-FILE\r\n"
+                           "WADS\\BETA.WAD\r\n");
+
+    std::filesystem::remove(runFile("done"));
+    session.typeLine("clear; " + commandLine("vt220"));
+    ASSERT_TRUE(session.waitForText("[X] Hurt me plenty")) << session.screen();
+    EXPECT_TRUE(session.waitForText("[1] LEVEL"));
+    session.press("r");
+    EXPECT_TRUE(session.waitForText("[X] Ultra-Violence!")) << session.screen();
+    EXPECT_TRUE(session.waitForText("[2] LEVEL")) << session.screen();
+    EXPECT_TRUE(session.waitForText("[ ] Hurt me plenty")) << session.screen();
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_EQ(readFile(doomDirectory() / "START.OPT"), firstLaunch);
+    expectTerminalRestored(session);
+}
+
 // A signal ends the program with the signal's own status, the terminal restored first and no
 // launch file written.
 TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
