@@ -31,17 +31,17 @@ std::string fileBytes(std::string_view input) {
     if (!input.starts_with(DescriptionPrefix)) {
         return std::string(input);
     }
-    mkwad::WadSpec spec;
+    mkwad::WadLayout layout;
     std::string error;
-    if (!mkwad::parseWadArguments(mkwad::splitWords(input.substr(DescriptionPrefix.size())), spec,
+    if (!mkwad::parseWadArguments(mkwad::splitWords(input.substr(DescriptionPrefix.size())), layout,
                                   error)) {
         return std::string(input);
     }
-    std::int64_t total = 16 * static_cast<std::int64_t>(spec.lumps.size());
-    for (const mkwad::LumpSpec& lump : spec.lumps) {
+    std::int64_t total = 16 * static_cast<std::int64_t>(layout.lumps.size());
+    for (const mkwad::LumpLayout& lump : layout.lumps) {
         total += lump.size;
     }
-    return total > MaxDescribedBytes ? std::string(input) : mkwad::wadBytes(spec);
+    return total > MaxDescribedBytes ? std::string(input) : mkwad::wadBytes(layout);
 }
 
 bool isAnalysisMessage(const std::string& error) {

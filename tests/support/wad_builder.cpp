@@ -7,12 +7,12 @@
 namespace testsupport {
 
 std::string wadBytes(const std::string& description) {
-    mkwad::WadSpec spec;
+    mkwad::WadLayout layout;
     std::string error;
-    if (!mkwad::parseWadArguments(mkwad::splitWords(description), spec, error)) {
+    if (!mkwad::parseWadArguments(mkwad::splitWords(description), layout, error)) {
         throw std::invalid_argument("WAD description: " + error);
     }
-    return mkwad::wadBytes(spec);
+    return mkwad::wadBytes(layout);
 }
 
 void writeWad(const std::filesystem::path& file, const std::string& description) {

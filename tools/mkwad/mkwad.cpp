@@ -55,14 +55,14 @@ bool makeWad(const std::vector<std::string>& words, const std::string& where) {
         std::cerr << "mkwad: " << where << ": no output file\n";
         return false;
     }
-    mkwad::WadSpec spec;
+    mkwad::WadLayout layout;
     std::string error;
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    if (!mkwad::parseWadArguments(rest, spec, error)) {
+    if (!mkwad::parseWadArguments(rest, layout, error)) {
         std::cerr << "mkwad: " << where << ": " << error << "\n";
         return false;
     }
-    if (!writeFile(words[0], mkwad::wadBytes(spec))) {
+    if (!writeFile(words[0], mkwad::wadBytes(layout))) {
         std::cerr << "mkwad: cannot write " << words[0] << "\n";
         return false;
     }

@@ -10,18 +10,18 @@
 
 namespace mkwad {
 
-struct LumpSpec {
+struct LumpLayout {
     std::string name;                     // up to 8 bytes, written as given (case kept)
     std::int64_t size = 0;                // bytes of zero data written for the lump
     std::optional<std::int64_t> position; // file position in the directory; default: its data
 };
 
-struct WadSpec {
+struct WadLayout {
     std::string magic = "PWAD";                  // written as 4 bytes, cut or zero-padded
     std::optional<std::int64_t> count;           // header lump count; default: the lumps given
     std::optional<std::int64_t> directoryOffset; // header directory offset; default: real one
     std::optional<std::int64_t> truncateTo;      // cut the finished file to this many bytes
-    std::vector<LumpSpec> lumps;
+    std::vector<LumpLayout> lumps;
 };
 
 namespace detail {
@@ -61,7 +61,7 @@ inline void putLittleEndian32(std::string& bytes, std::int64_t value) {
 constexpr std::int64_t MaxCopies = 1 << 20;
 
 // NAME, NAME:SIZE, NAME@POS, NAME:SIZE@POS, each optionally followed by *N (N copies).
-inline bool parseLump(std::string_view word, std::vector<LumpSpec>& lumps, std::string& error) {
+inline bool parseLump(std::string_view word, std::vector<LumpLayout>& lumps, std::string& error) {
     std::int64_t copies = 1;
     if (const auto star = word.rfind('*'); star != std::string_view::npos) {
         // Past a million copies a description is a slip, not a WAD a test needs.
@@ -71,7 +71,7 @@ inline bool parseLump(std::string_view word, std::vector<LumpSpec>& lumps, std::
         }
         word = word.substr(0, star);
     }
-    LumpSpec lump;
+    LumpLayout lump;
     if (const auto at = word.find('@'); at != std::string_view::npos) {
         std::int64_t position = 0;
         if (!parseNumber(word.substr(at + 1), position)) {
@@ -97,22 +97,22 @@ inline bool parseLump(std::string_view word, std::vector<LumpSpec>& lumps, std::
     return true;
 }
 
-inline bool parseOption(std::string_view word, WadSpec& spec, std::string& error) {
+inline bool parseOption(std::string_view word, WadLayout& layout, std::string& error) {
     struct NumberOption {
         std::string_view prefix;
-        std::optional<std::int64_t> WadSpec::*field;
+        std::optional<std::int64_t> WadLayout::*field;
     };
     static const NumberOption numberOptions[] = {
-        {"--count=", &WadSpec::count},
-        {"--dirofs=", &WadSpec::directoryOffset},
-        {"--truncate=", &WadSpec::truncateTo},
+        {"--count=", &WadLayout::count},
+        {"--dirofs=", &WadLayout::directoryOffset},
+        {"--truncate=", &WadLayout::truncateTo},
     };
     if (word == "--iwad") {
-        spec.magic = "IWAD";
+        layout.magic = "IWAD";
         return true;
     }
     if (word.starts_with("--magic=")) {
-        spec.magic = std::string(word.substr(8));
+        layout.magic = std::string(word.substr(8));
         return true;
     }
     for (const NumberOption& option : numberOptions) {
@@ -122,7 +122,7 @@ inline bool parseOption(std::string_view word, WadSpec& spec, std::string& error
                 error = "bad number in " + std::string(word);
                 return false;
             }
-            spec.*option.field = value;
+            layout.*option.field = value;
             return true;
         }
     }
@@ -133,11 +133,11 @@ inline bool parseOption(std::string_view word, WadSpec& spec, std::string& error
 } // namespace detail
 
 // Reads the options and lump words of one WAD (everything after its output path).
-inline bool parseWadArguments(const std::vector<std::string>& words, WadSpec& spec,
+inline bool parseWadArguments(const std::vector<std::string>& words, WadLayout& layout,
                               std::string& error) {
     for (const std::string& word : words) {
-        const bool ok = word.starts_with("--") ? detail::parseOption(word, spec, error)
-                                               : detail::parseLump(word, spec.lumps, error);
+        const bool ok = word.starts_with("--") ? detail::parseOption(word, layout, error)
+                                               : detail::parseLump(word, layout.lumps, error);
         if (!ok) {
             return false;
         }
@@ -166,21 +166,21 @@ inline std::vector<std::string> splitWords(std::string_view text) {
 }
 
 // The file: header, the lumps' data one after another, then the directory.
-inline std::string wadBytes(const WadSpec& spec) {
+inline std::string wadBytes(const WadLayout& layout) {
     std::int64_t dataSize = 0;
-    for (const LumpSpec& lump : spec.lumps) {
+    for (const LumpLayout& lump : layout.lumps) {
         dataSize += lump.size;
     }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(12 + dataSize) + 16 * spec.lumps.size());
-    std::string magic = spec.magic.substr(0, 4);
+    bytes.reserve(static_cast<std::size_t>(12 + dataSize) + 16 * layout.lumps.size());
+    std::string magic = layout.magic.substr(0, 4);
     magic.resize(4, '\0');
     bytes += magic;
-    detail::putLittleEndian32(bytes, spec.count.value_or(std::int64_t(spec.lumps.size())));
-    detail::putLittleEndian32(bytes, spec.directoryOffset.value_or(12 + dataSize));
+    detail::putLittleEndian32(bytes, layout.count.value_or(std::int64_t(layout.lumps.size())));
+    detail::putLittleEndian32(bytes, layout.directoryOffset.value_or(12 + dataSize));
     std::string directory;
     std::int64_t position = 12;
-    for (const LumpSpec& lump : spec.lumps) {
+    for (const LumpLayout& lump : layout.lumps) {
         bytes.append(static_cast<std::size_t>(lump.size), '\0');
         detail::putLittleEndian32(directory, lump.position.value_or(position));
         detail::putLittleEndian32(directory, lump.size);
@@ -190,9 +190,9 @@ inline std::string wadBytes(const WadSpec& spec) {
         position += lump.size;
     }
     bytes += directory;
-    if (spec.truncateTo && *spec.truncateTo >= 0 &&
-        static_cast<std::size_t>(*spec.truncateTo) < bytes.size()) {
-        bytes.resize(static_cast<std::size_t>(*spec.truncateTo));
+    if (layout.truncateTo && *layout.truncateTo >= 0 &&
+        static_cast<std::size_t>(*layout.truncateTo) < bytes.size()) {
+        bytes.resize(static_cast<std::size_t>(*layout.truncateTo));
     }
     return bytes;
 }
