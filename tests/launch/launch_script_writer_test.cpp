@@ -1,18 +1,18 @@
 // START.BAT and START.OPT, byte for byte, from the settings and the marked files.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 
 #include "frame/launch_settings.h"
 #include "launch_fixture.h"
+#include "support/fault_injection.h"
 
 namespace {
 
 using launchtest::DriveD;
 using launchtest::DriveE;
 using launchtest::LaunchTree;
+using testsupport::FileSizeLimit;
 
 // Text-mode lines: every "\n" of the expectation is stored as CR LF.
 std::string dosText(const std::string& text) {
@@ -245,28 +245,6 @@ TEST(LaunchScriptWriter, CommandLineFormLeavesAnOldResponseFileAlone) {
     ASSERT_EQ(LaunchTree::writeScript(), 0);
     EXPECT_EQ(launch.startFile("START.OPT"), "-SKILL\r\n5\r\n");
 }
-
-// A file-size limit makes every write past a few bytes fail, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST(LaunchScriptWriter, AFailedWriteEndsWithTheMessageAndKeepsTheOldFiles) {
     struct FailureCase {

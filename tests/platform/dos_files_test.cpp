@@ -5,16 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "platform/dos.h"
 #include "support/dos_tree.h"
+#include "support/fault_injection.h"
 
 namespace {
 
 using platform::DosFile;
 using platform::OpenMode;
+using testsupport::FileSizeLimit;
 
 class DosFiles : public ::testing::Test {
   protected:
@@ -201,29 +202,6 @@ TEST_F(DosFiles, CloseAllAbandonsWritesAndLeavesTargetsAsTheyWere) {
     EXPECT_EQ(tree.read("c/DOOM/START.BAT"), "old");
     EXPECT_EQ(hostNames("c/DOOM"), (std::vector<std::string>{"START.BAT", "data.txt"}));
 }
-
-// Limits the size of files this process writes, with SIGXFSZ ignored so that a write past the
-// limit fails with EFBIG; restores both afterwards.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST_F(DosFiles, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
     struct Case {
