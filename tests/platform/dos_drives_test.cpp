@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "platform/dos.h"
@@ -138,6 +140,80 @@ TEST_F(DosDrives, LongAndStrangePathsFailQuietly) {
     EXPECT_FALSE(changeDirectory(std::string("A\0B", 3)));
     EXPECT_FALSE(changeDirectory("::"));
     EXPECT_EQ(hostPathOf(std::string(20000, '\\') + "GAMES"), tree.path("c/Games"));
+}
+
+// The bytes of a file reached by a DOS path, or "(none)" when it cannot be opened.
+std::string contentsAt(std::string_view dosPath) {
+    platform::DosFile* file = platform::openFile(dosPath, platform::OpenMode::ReadBinary);
+    if (file == nullptr) {
+        return "(none)";
+    }
+    std::string text;
+    for (int c = platform::readChar(file); c >= 0; c = platform::readChar(file)) {
+        text += static_cast<char>(c);
+    }
+    platform::closeFile(file);
+    return text;
+}
+
+// Walks that went the same way before take their steps from memory: a path must still lead
+// where the directories on disk now lead it.
+TEST_F(DosDrives, APathWalkedBeforeFollowsChangesOnTheWay) {
+    namespace fs = std::filesystem;
+    tree.mount('D');
+    struct Case {
+        const char* change;
+        const char* currentDirectory; // made current before the first walk, when not null
+        const char* path;
+        std::function<void()> make;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a directory on the way renamed", nullptr, "C:\\WALK1\\SUB\\F.TXT",
+         [&] { fs::rename(tree.path("c/WALK1/SUB"), tree.path("c/WALK1/OTHER")); }, "one",
+         "(none)"},
+        {"a directory on the way replaced", nullptr, "C:\\WALK2\\SUB\\F.TXT",
+         [&] {
+             fs::rename(tree.path("c/WALK2/SUB"), tree.path("c/WALK2/SUB.OLD"));
+             tree.write("c/WALK2/SUB/F.TXT", "new");
+         },
+         "old", "new"},
+        {"an alias taken by a new name", nullptr, "C:\\WALK3\\LONGNA~1\\F.TXT",
+         [&] { tree.write("c/WALK3/long name a/F.TXT", "a"); }, "b", "a"},
+        {"a linked directory pointed elsewhere", nullptr, "C:\\WALK4\\LINK\\F.TXT",
+         [&] {
+             fs::remove(tree.path("c/WALK4/LINK"));
+             fs::create_directory_symlink("B", tree.path("c/WALK4/LINK"));
+         },
+         "a", "b"},
+        {"the drive's root replaced", nullptr, "D:\\SUB\\F.TXT",
+         [&] {
+             fs::rename(tree.drive('D'), tree.path("d.old"));
+             tree.write("d/SUB/F.TXT", "new");
+         },
+         "old", "new"},
+        {"a directory above the current one renamed", "C:\\WALK6\\SUB", "F.TXT",
+         [&] { fs::rename(tree.path("c/WALK6"), tree.path("c/WALK6X")); }, "six", "(none)"},
+    };
+    tree.write("c/WALK1/SUB/F.TXT", "one");
+    tree.write("c/WALK2/SUB/F.TXT", "old");
+    tree.write("c/WALK3/long name b/F.TXT", "b");
+    tree.write("c/WALK4/A/F.TXT", "a");
+    tree.write("c/WALK4/B/F.TXT", "b");
+    fs::create_directory_symlink("A", tree.path("c/WALK4/LINK"));
+    tree.write("d/SUB/F.TXT", "old");
+    tree.write("c/WALK6/SUB/F.TXT", "six");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (c.currentDirectory != nullptr) {
+            ASSERT_TRUE(changeDirectory(c.currentDirectory));
+        }
+        EXPECT_EQ(contentsAt(c.path), c.before);
+        EXPECT_EQ(contentsAt(c.path), c.before);
+        c.make();
+        EXPECT_EQ(contentsAt(c.path), c.after);
+    }
 }
 
 // Points XDG_CONFIG_HOME at a directory of the tree for one test.

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/dos.h"
@@ -226,8 +227,8 @@ DosFile* openFile(std::string_view dosPath, OpenMode mode) {
 namespace {
 
 // readChar for every case: a write file, the end of the read-ahead, and text mode's CR LF and
-// Ctrl-Z.
-int readCharAnyCase(DosFile* file) {
+// Ctrl-Z. Kept out of line so that readChar's common path saves no registers.
+[[gnu::noinline]] int readCharAnyCase(DosFile* file) {
     if (file == nullptr || isWriting(file)) {
         return -1;
     }
@@ -279,13 +280,14 @@ std::size_t readBlock(DosFile* file, void* buffer, std::size_t count) {
         }
         return done;
     }
+    // A WAD's directory is read one 16-byte entry at a time: most blocks are already read ahead.
     while (done < count) {
         if (file->position >= file->readLength && !refill(file)) {
             file->endReached = true;
             break;
         }
         const std::size_t take = std::min(count - done, file->readLength - file->position);
-        std::copy_n(file->readAhead.get() + file->position, take, bytes + done);
+        std::memcpy(bytes + done, file->readAhead.get() + file->position, take);
         file->position += take;
         done += take;
     }

@@ -67,6 +67,14 @@ void forgetListing(const std::string& directory);
 // its entries must be stat'ed at every use. status is the directory's stat, just taken.
 std::uint64_t changeMarkOf(const std::string& directory, const struct stat& status);
 
+// Takes the change reports of every watch that arrived since the last look, moving their marks.
+void takeChanges();
+
+// The mark of a directory's watch as the reports taken so far left it, without a stat: 0 when
+// the path has no live watch. Only valid together with a stat that shows the path still leads
+// to the watched directory.
+std::uint64_t knownMarkOf(const std::string& directory);
+
 // Drops every watch (a fresh drive table).
 void forgetAllWatches();
 

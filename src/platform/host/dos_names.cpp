@@ -94,16 +94,7 @@ std::string aliasFromStem(const AliasStem& stem, int number) {
     return alias;
 }
 
-// One 8- or 3-character field of a file control block, blank padded.
-template <std::size_t Width> std::array<char, Width> nameField(std::string_view text) {
-    std::array<char, Width> field{};
-    field.fill(' ');
-    for (std::size_t i = 0; i < Width && i < text.size(); ++i) {
-        field[i] = upperOf(text[i]);
-    }
-    return field;
-}
-
+// A pattern's field: blank padded, '*' filling the rest with '?'.
 template <std::size_t Width> std::array<char, Width> patternField(std::string_view text) {
     std::array<char, Width> field{};
     field.fill(' ');
@@ -119,10 +110,13 @@ template <std::size_t Width> std::array<char, Width> patternField(std::string_vi
     return field;
 }
 
+// One 8- or 3-character field of a name against that field of a pattern: the name's characters
+// are compared upper-cased and blank padded, as a file control block holds them.
 template <std::size_t Width>
-bool fieldMatches(const std::array<char, Width>& name, const std::array<char, Width>& pattern) {
+bool fieldMatches(std::string_view text, const std::array<char, Width>& pattern) {
     for (std::size_t i = 0; i < Width; ++i) {
-        if (pattern[i] != '?' && pattern[i] != name[i]) {
+        const char c = i < text.size() ? upperOf(text[i]) : ' ';
+        if (pattern[i] != '?' && pattern[i] != c) {
             return false;
         }
     }
@@ -179,10 +173,15 @@ bool isValidShortName(std::string_view name) {
 
 std::string shortFormOf(std::string_view component) {
     const std::size_t dot = component.find('.');
-    std::string form = upperCased(component.substr(0, std::min(dot, BaseLength)));
+    std::string form;
+    for (const char c : component.substr(0, std::min(dot, BaseLength))) {
+        form += upperOf(c);
+    }
     if (dot != std::string_view::npos) {
         form += '.';
-        form += upperCased(component.substr(dot + 1, ExtensionLength));
+        for (const char c : component.substr(dot + 1, ExtensionLength)) {
+            form += upperOf(c);
+        }
     }
     return form;
 }
@@ -233,8 +232,7 @@ NamePattern patternOf(std::string_view pattern) {
 
 bool matchesPattern(std::string_view dosName, const NamePattern& pattern) {
     const NameParts name = splitName(dosName, false);
-    return fieldMatches(nameField<BaseLength>(name.base), pattern.base) &&
-           fieldMatches(nameField<ExtensionLength>(name.extension), pattern.extension);
+    return fieldMatches(name.base, pattern.base) && fieldMatches(name.extension, pattern.extension);
 }
 
 } // namespace platform::dosnames

@@ -55,11 +55,15 @@ WatchTable watches;
 bool forked = false;
 bool forkHandlerInstalled = false;
 
+// Marks never repeat, not even after the watches were dropped: a stat or a walk step kept under
+// an old mark must never match a new one.
 void dropWatches() {
     if (watches.instance >= 0) {
         close(watches.instance);
     }
+    const std::uint64_t lastMark = watches.lastMark;
     watches = WatchTable{};
+    watches.lastMark = lastMark;
 }
 
 void noteFork() {
@@ -152,6 +156,13 @@ Watch newWatch(int instance, const std::string& directory, const struct stat& st
 
 } // namespace
 
+void takeChanges() {
+    const int instance = watchInstance();
+    if (instance >= 0) {
+        takeEvents(instance);
+    }
+}
+
 std::uint64_t changeMarkOf(const std::string& directory, const struct stat& status) {
     const int instance = watchInstance();
     if (instance < 0 || !S_ISDIR(status.st_mode)) {
@@ -165,6 +176,18 @@ std::uint64_t changeMarkOf(const std::string& directory, const struct stat& stat
         watch = newWatch(instance, directory, status);
     }
     return watch.descriptor < 0 ? 0 : watches.marks[watch.descriptor];
+}
+
+std::uint64_t knownMarkOf(const std::string& directory) {
+    if (forked) {
+        return 0;
+    }
+    const auto watch = watches.byDirectory.find(directory);
+    if (watch == watches.byDirectory.end() || watch->second.descriptor < 0) {
+        return 0;
+    }
+    const auto mark = watches.marks.find(watch->second.descriptor);
+    return mark == watches.marks.end() ? 0 : mark->second;
 }
 
 void forgetAllWatches() {
