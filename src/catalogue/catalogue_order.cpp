@@ -1,8 +1,9 @@
 // The SORTFILES ordering of the catalogue and the marking of the AUTOINCLUDE files.
 #include "catalogue/catalogue_order.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "catalogue/catalogue_records.h"
 #include "frame/launch_settings.h"
@@ -27,20 +28,6 @@ bool isGreater(const std::string& a, const std::string& b) {
     return a.size() > b.size();
 }
 
-// One pass over all adjacent pairs; true when it exchanged any.
-bool bubblePass() {
-    bool exchanged = false;
-    for (int j = 0; j + 1 < entryCount; ++j) {
-        auto& left = entries[static_cast<std::size_t>(j)];
-        auto& right = entries[static_cast<std::size_t>(j + 1)];
-        if (isGreater(sortKey(*left), sortKey(*right))) {
-            std::swap(left, right);
-            exchanged = true;
-        }
-    }
-    return exchanged;
-}
-
 bool sameFile(const WadEntry& entry, const WadEntry& wanted) {
     return entry.drive == wanted.drive && entry.directory == wanted.directory &&
            entry.fileName == wanted.fileName;
@@ -48,16 +35,17 @@ bool sameFile(const WadEntry& entry, const WadEntry& wanted) {
 
 } // namespace
 
-// A bubble sort that stops after a pass without exchanges. Equal keys are never exchanged, so
-// they keep the order of the search.
+// Ascending by the key; entries with equal keys keep the order of the search. This is the
+// order that exchanging greater neighbours until no pair is out of order gives, reached in
+// O(n log n) comparisons instead of the exchanges' O(n^2).
 void sortCatalogue() {
     if (frame::state.sortFiles != 1) {
         return;
     }
-    bool exchanged = true;
-    for (int pass = 0; pass < entryCount - 1 && exchanged; ++pass) {
-        exchanged = bubblePass();
-    }
+    std::stable_sort(entries.begin(), entries.begin() + entryCount,
+                     [](const std::unique_ptr<WadEntry>& a, const std::unique_ptr<WadEntry>& b) {
+                         return isGreater(sortKey(*b), sortKey(*a));
+                     });
 }
 
 // Each AUTOINCLUDE selects the first entry with its drive, directory and file name, compared

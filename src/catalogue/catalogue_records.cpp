@@ -1,6 +1,7 @@
 // The program-wide catalogue arrays and their records.
 #include "catalogue/catalogue_records.h"
 
+#include <algorithm>
 #include <new>
 
 #include "frame/fatal_error.h"
@@ -38,10 +39,9 @@ std::unique_ptr<WadEntry> newWadEntry() { return newRecord<WadEntry>(); }
 std::unique_ptr<WadDirectory> newWadDirectory() { return newRecord<WadDirectory>(); }
 
 std::string displayNameOf(const std::string& fileName) {
-    std::string name = fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : "";
-    if (name.size() < DisplayNameLength) {
-        name.append(DisplayNameLength - name.size(), ' ');
-    }
+    const std::size_t kept = fileName.size() > 4 ? fileName.size() - 4 : 0;
+    std::string name(std::max(kept, DisplayNameLength), ' ');
+    fileName.copy(name.data(), kept);
     return name;
 }
 

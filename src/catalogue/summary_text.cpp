@@ -1,9 +1,8 @@
 // The summary text of a WAD: its maps as runs per episode, then its kinds of resources.
 #include "catalogue/summary_text.h"
 
+#include <cstddef>
 #include <cstdint>
-
-#include "frame/text_format.h"
 
 namespace catalogue {
 namespace {
@@ -22,15 +21,21 @@ constexpr KindName kindNames[] = {
 constexpr int MapsPerEpisode = 9;
 constexpr int EpisodeCount = 3;
 constexpr std::uint32_t FullEpisode = 0x1FF;
+constexpr std::size_t MapPartWidth = 10; // the kind letters start after it
 
-// One episode's part: "E1-" when all nine maps are there, otherwise its maps as a comma list
-// of single maps and runs ("E1M2-3,5").
-std::string episodePart(std::uint32_t mapMask, int episode) {
+char digit(int value) {
+    return static_cast<char>('0' + value);
+}
+
+// Appends one episode's part: "E1-" when all nine maps are there, otherwise its maps as a comma
+// list of single maps and runs ("E1M2-3,5"). Episodes and maps are single digits, so the text
+// is put together character by character.
+void appendEpisodePart(std::string& part, std::uint32_t mapMask, int episode) {
     const std::uint32_t maps = (mapMask >> (MapsPerEpisode * (episode - 1))) & FullEpisode;
     if (maps == FullEpisode) {
-        return frame::formatText("%s%d-", "E", episode);
+        part += {'E', digit(episode), '-'};
+        return;
     }
-    std::string part;
     bool firstMap = true;
     bool runOpen = false;
     bool runLong = false;
@@ -38,8 +43,11 @@ std::string episodePart(std::uint32_t mapMask, int episode) {
     for (int map = 1; map <= MapsPerEpisode; ++map) {
         const bool present = (maps >> (map - 1)) & 1U;
         if (present && !runOpen) {
-            part += firstMap ? frame::formatText("%s%d%s%d", "E", episode, "M", map)
-                             : frame::formatText(",%d", map);
+            if (firstMap) {
+                part += {'E', digit(episode), 'M', digit(map)};
+            } else {
+                part += {',', digit(map)};
+            }
             firstMap = false;
             runOpen = true;
             runLong = false;
@@ -49,15 +57,14 @@ std::string episodePart(std::uint32_t mapMask, int episode) {
             runEnd = map;
         } else {
             if (runOpen && runLong) {
-                part += frame::formatText("-%d", runEnd);
+                part += {'-', digit(runEnd)};
             }
             runOpen = false;
         }
     }
     if (runOpen && runLong) {
-        part += frame::formatText("-%d", runEnd);
+        part += {'-', digit(runEnd)};
     }
-    return part;
 }
 
 } // namespace
@@ -65,11 +72,12 @@ std::string episodePart(std::uint32_t mapMask, int episode) {
 std::string buildSummaryText(const WadEntry& entry) {
     std::string text;
     if (entry.mapMask != 0) {
-        std::string mapPart;
         for (int episode = 1; episode <= EpisodeCount; ++episode) {
-            mapPart += episodePart(entry.mapMask, episode);
+            appendEpisodePart(text, entry.mapMask, episode);
         }
-        text = frame::formatText("%-10s", mapPart.c_str());
+        if (text.size() < MapPartWidth) {
+            text.append(MapPartWidth - text.size(), ' ');
+        }
     } else {
         for (const KindName& kind : kindNames) {
             if (entry.contentKinds == kind.bit) {

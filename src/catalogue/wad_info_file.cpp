@@ -2,9 +2,13 @@
 // a rebuilding search and read on every run.
 #include "catalogue/wad_info_file.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/summary_text.h"
@@ -21,179 +25,256 @@ constexpr std::size_t MinFileNameLength = 5; // "A.WAD"
 
 // ---- Writing -------------------------------------------------------------------------------
 
-void writeLine(platform::DosFile* file, const WadEntry& entry) {
+// The text of a string up to its first NUL, as "%s" prints it.
+std::string_view printed(const std::string& text) {
+    return std::string_view(text.c_str());
+}
+
+// "drive directory file summary\n", the summary padded to 16 characters, built in one buffer
+// that is kept from line to line and written at once.
+void writeLine(platform::DosFile* file, const WadEntry& entry, std::string& line) {
+    char drive[4];
+    const auto end = std::to_chars(drive, drive + sizeof drive, int{entry.drive}).ptr;
     const std::string summary = buildSummaryText(entry);
-    const bool written = platform::printToFile(file, "%d %s %s ", entry.drive,
-                                               entry.directory.c_str(), entry.fileName.c_str()) &&
-                         platform::printToFile(file, "%-16s\n", summary.c_str());
-    if (!written) {
+    line.assign(drive, end);
+    line.push_back(' ');
+    line.append(printed(entry.directory));
+    line.push_back(' ');
+    line.append(printed(entry.fileName));
+    line.push_back(' ');
+    line.append(summary);
+    if (summary.size() < InfoTextLength) {
+        line.append(InfoTextLength - summary.size(), ' ');
+    }
+    line.push_back('\n');
+    if (!platform::writeText(file, line)) {
         frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
     }
 }
 
 // ---- Reading -------------------------------------------------------------------------------
+//
+// The reader goes through the file with one character in hand: each step takes the character
+// that the previous one stopped at, and returns the one that it stops at. A word thus ends
+// without consuming the character after it, with which the summary field starts.
 
-// The open file with one character of look-ahead, so that a word ends without taking the
-// character that follows it: the summary field starts with that character.
-struct InfoReader {
-    platform::DosFile* file = nullptr;
-    int pending = -2; // -2: nothing held
-};
-
-int peekChar(InfoReader& reader) {
-    if (reader.pending == -2) {
-        reader.pending = platform::readChar(reader.file);
-    }
-    return reader.pending;
+bool isSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int takeChar(InfoReader& reader) {
-    const int c = peekChar(reader);
-    reader.pending = -2;
+// The first character from c on that is not a blank or a line end.
+int skipSpaces(platform::DosFile* file, int c) {
+    while (isSpace(c)) {
+        c = platform::readChar(file);
+    }
     return c;
 }
 
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// A word as far as its field can hold it, with its whole length: a longer word makes its
+// line unusable, so its further characters are counted but not kept. Words of any length are
+// thus read whole without growing a buffer.
+template <std::size_t Capacity> struct InfoWord {
+    std::array<char, Capacity> kept{};
+    std::size_t length = 0;
+
+    std::string_view text() const { return {kept.data(), std::min(length, Capacity)}; }
+};
+
+// The blank-delimited word that starts with c; returns the character after it.
+template <std::size_t Capacity>
+int readWord(platform::DosFile* file, int c, InfoWord<Capacity>& word) {
+    std::size_t length = 0; // a local, so that it stays in a register across the reads
+    for (; c != -1 && !isSpace(c); c = platform::readChar(file)) {
+        if (length < Capacity) {
+            word.kept[length] = static_cast<char>(c);
+        }
+        ++length;
+    }
+    word.length = length;
+    return c;
 }
 
-// The next blank-delimited word, after any blanks and line ends; empty at the end of the file.
-// Words of any length are read whole.
-std::string readWord(InfoReader& reader) {
-    while (isSpace(peekChar(reader))) {
-        takeChar(reader);
-    }
-    std::string word;
-    for (int c = peekChar(reader); c != -1 && !isSpace(c); c = peekChar(reader)) {
-        word.push_back(static_cast<char>(takeChar(reader)));
-    }
-    return word;
-}
-
-// The 16 characters after the file name, blanks included. A newline ends them early (it stays
-// in the text); the rest of the 16 places are blanks. Without a newline among them the rest of
-// the line is skipped.
-std::string readInfoText(InfoReader& reader) {
-    std::string text;
-    bool lineEnded = false;
-    while (text.size() < InfoTextLength) {
-        const int c = takeChar(reader);
-        if (c == -1) {
-            break;
-        }
-        text.push_back(static_cast<char>(c));
-        if (c == '\n') {
-            lineEnded = true;
-            break;
-        }
-    }
-    text.resize(InfoTextLength, ' ');
-    if (!lineEnded) {
-        for (int c = takeChar(reader); c != -1 && c != '\n'; c = takeChar(reader)) {
-        }
-    }
-    return text;
-}
-
-// The decimal number at the start of the word, as atoi reads it; 0 without digits. Long digit
-// strings stop growing once they are past any drive number.
-long driveNumberOf(const std::string& word) {
-    std::size_t i = 0;
+// The drive word that starts with c: its leading decimal number as atoi reads it, 0 without
+// digits. Long digit strings stop growing once they are past any drive number; the rest of the
+// word is passed over. Returns the character after the word.
+int readDriveNumber(platform::DosFile* file, int c, long& drive) {
     bool negative = false;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) {
-        negative = word[i] == '-';
-        ++i;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = platform::readChar(file);
     }
     long value = 0;
-    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+    for (; c >= '0' && c <= '9'; c = platform::readChar(file)) {
         if (value < 1000) {
-            value = value * 10 + (word[i] - '0');
+            value = value * 10 + (c - '0');
         }
     }
-    return negative ? -value : value;
+    while (c != -1 && !isSpace(c)) {
+        c = platform::readChar(file);
+    }
+    drive = negative ? -value : value;
+    return c;
 }
 
+using InfoText = std::array<char, InfoTextLength>;
+
+// The 16 characters from c on, blanks included. A newline ends them early (it stays in the
+// text); the rest of the 16 places are blanks. Without a newline among them the rest of the
+// line is skipped. Returns the first character of the next line, or -1.
+int readInfoText(platform::DosFile* file, int c, InfoText& text) {
+    text.fill(' ');
+    for (std::size_t i = 0; i < InfoTextLength && c != -1; ++i) {
+        text[i] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+        c = platform::readChar(file);
+    }
+    while (c != -1 && c != '\n') {
+        c = platform::readChar(file);
+    }
+    return c == -1 ? -1 : platform::readChar(file);
+}
+
+// One line's fields. A single one serves every line.
 struct InfoLine {
     long drive = 0;
-    std::string directory;
-    std::string fileName;
-    std::string text;
+    InfoWord<MaxDirectoryLength> directory;
+    InfoWord<MaxFileNameLength> fileName;
+    InfoText text{};
 };
+
+// Reads the line whose first word starts with c (not a blank); returns the first character
+// after the line.
+int readInfoLine(platform::DosFile* file, int c, InfoLine& line) {
+    c = readDriveNumber(file, c, line.drive);
+    c = readWord(file, skipSpaces(file, c), line.directory);
+    c = readWord(file, skipSpaces(file, c), line.fileName);
+    return readInfoText(file, c, line.text);
+}
 
 // A line that cannot name a catalogue entry: a drive that does not exist, or words longer than
 // the DOS fields that hold them, or a name too short for "X.WAD".
 bool isUsable(const InfoLine& line) {
     return line.drive >= 0 && line.drive <= MaxDriveNumber &&
-           line.directory.size() <= MaxDirectoryLength &&
-           line.fileName.size() <= MaxFileNameLength && line.fileName.size() >= MinFileNameLength;
+           line.directory.length <= MaxDirectoryLength &&
+           line.fileName.length <= MaxFileNameLength && line.fileName.length >= MinFileNameLength;
 }
 
 char upperLetter(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-// drive, directory and file name as one key, letters A-Z in upper case; the NUL bytes cannot
-// stand in words, so the pieces stay apart.
-std::string matchKey(long drive, std::string_view directory, std::string_view fileName) {
-    std::string key;
-    key.reserve(directory.size() + fileName.size() + 3);
-    key.push_back(static_cast<char>(drive));
-    key.push_back('\0');
-    for (char c : directory) {
-        key.push_back(upperLetter(c));
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
     }
-    key.push_back('\0');
-    for (char c : fileName) {
-        key.push_back(upperLetter(c));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperLetter(a[i]) != upperLetter(b[i])) {
+            return false;
+        }
     }
-    return key;
+    return true;
 }
 
-// Each key's first entry in catalogue order: the entry that a line sets. Built once per read,
-// since the search's catalogue does not change while the file is read.
-using EntryIndex = std::unordered_map<std::string, int>;
+// FNV-1a over the drive and the two names, letters A-Z in upper case, with a separator that no
+// name ends in so that the pieces stay apart.
+std::uint32_t keyHash(long drive, std::string_view directory, std::string_view fileName) {
+    std::uint32_t hash = 2166136261U;
+    const auto mix = [&hash](char c) {
+        hash = (hash ^ static_cast<unsigned char>(upperLetter(c))) * 16777619U;
+    };
+    mix(static_cast<char>(drive));
+    for (const char c : directory) {
+        mix(c);
+    }
+    mix('\0');
+    for (const char c : fileName) {
+        mix(c);
+    }
+    return hash;
+}
+
+bool namesEntry(const WadEntry& entry, long drive, std::string_view directory,
+                std::string_view fileName) {
+    return entry.drive == drive && equalIgnoringCase(entry.directory, directory) &&
+           equalIgnoringCase(entry.fileName, fileName);
+}
+
+// Each key's first entry in catalogue order: the entry that a line sets. An open-addressing
+// table of entry numbers with their hashes, built once per read since the search's catalogue
+// does not change while the file is read.
+struct IndexSlot {
+    std::uint32_t hash = 0;
+    std::int16_t entry = -1; // -1: empty
+};
+
+constexpr std::size_t IndexSlots = 2048; // a power of two, at least twice MaxWadEntries
+static_assert(IndexSlots >= 2 * MaxWadEntries);
+
+using EntryIndex = std::vector<IndexSlot>;
+
+// The slot that holds the first entry with this key, or the empty slot where it would go.
+IndexSlot& slotFor(EntryIndex& index, std::uint32_t hash, long drive, std::string_view directory,
+                   std::string_view fileName) {
+    for (std::size_t i = hash & (IndexSlots - 1);; i = (i + 1) & (IndexSlots - 1)) {
+        IndexSlot& slot = index[i];
+        if (slot.entry < 0 ||
+            (slot.hash == hash && namesEntry(*entries[static_cast<std::size_t>(slot.entry)], drive,
+                                             directory, fileName))) {
+            return slot;
+        }
+    }
+}
 
 EntryIndex indexEntries() {
-    EntryIndex index;
-    index.reserve(static_cast<std::size_t>(entryCount));
+    EntryIndex index(IndexSlots);
     for (int i = 0; i < entryCount; ++i) {
         const WadEntry& entry = *entries[static_cast<std::size_t>(i)];
-        index.emplace(matchKey(entry.drive, entry.directory, entry.fileName), i);
+        const std::uint32_t hash = keyHash(entry.drive, entry.directory, entry.fileName);
+        IndexSlot& slot = slotFor(index, hash, entry.drive, entry.directory, entry.fileName);
+        if (slot.entry < 0) {
+            slot = IndexSlot{hash, static_cast<std::int16_t>(i)};
+        }
     }
     return index;
 }
 
 void appendEntry(const InfoLine& line) {
-    if (entryCount >= MaxWadEntries) {
-        return; // lines past the catalogue's capacity are ignored, as the search ignores files
-    }
     std::unique_ptr<WadEntry> entry = newWadEntry();
-    entry->fileName = line.fileName;
-    entry->displayName = displayNameOf(line.fileName);
+    entry->fileName = line.fileName.text();
+    entry->displayName = displayNameOf(entry->fileName);
     entry->drive = static_cast<std::uint8_t>(line.drive);
-    entry->directory = line.directory;
-    entry->infoText = line.text;
+    entry->directory = line.directory.text();
+    entry->infoText.assign(line.text.data(), line.text.size());
     entry->selected = 0;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     ++entryCount;
 }
 
-void setMatchingText(const InfoLine& line, const EntryIndex& index) {
-    const auto match = index.find(matchKey(line.drive, line.directory, line.fileName));
-    if (match != index.end()) {
-        entries[static_cast<std::size_t>(match->second)]->infoText = line.text;
+void setMatchingText(const InfoLine& line, EntryIndex& index) {
+    const std::string_view directory = line.directory.text();
+    const std::string_view fileName = line.fileName.text();
+    const std::uint32_t hash = keyHash(line.drive, directory, fileName);
+    const IndexSlot& slot = slotFor(index, hash, line.drive, directory, fileName);
+    if (slot.entry >= 0) {
+        entries[static_cast<std::size_t>(slot.entry)]->infoText.assign(line.text.data(),
+                                                                       line.text.size());
     }
 }
 
-void readLines(InfoReader& reader) {
+// Under NOSEARCH the lines build the catalogue: once it is full, as the search ignores further
+// files, the rest of the file is ignored and left unread. Otherwise each line sets the text of
+// the search's entry that it names, a later line over an earlier one.
+void readLines(platform::DosFile* file) {
     const bool building = frame::state.noSearch == 1;
-    const EntryIndex index = building ? EntryIndex{} : indexEntries();
-    for (std::string word = readWord(reader); !word.empty(); word = readWord(reader)) {
-        InfoLine line;
-        line.drive = driveNumberOf(word);
-        line.directory = readWord(reader);
-        line.fileName = readWord(reader);
-        line.text = readInfoText(reader);
+    EntryIndex index = building ? EntryIndex{} : indexEntries();
+    InfoLine line;
+    for (int c = skipSpaces(file, platform::readChar(file)); c != -1; c = skipSpaces(file, c)) {
+        if (building && entryCount >= MaxWadEntries) {
+            break;
+        }
+        c = readInfoLine(file, c, line);
         if (!isUsable(line)) {
             continue;
         }
@@ -212,8 +293,9 @@ void writeWadInfoFile(const std::string& fileName) {
     if (file == nullptr) {
         frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
     }
+    std::string line;
     for (int i = 0; i < entryCount; ++i) {
-        writeLine(file, *entries[static_cast<std::size_t>(i)]);
+        writeLine(file, *entries[static_cast<std::size_t>(i)], line);
     }
     if (!platform::closeFile(file)) {
         frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
@@ -221,13 +303,13 @@ void writeWadInfoFile(const std::string& fileName) {
 }
 
 void readWadInfoFile() {
-    InfoReader reader;
-    reader.file = platform::openFile(frame::state.wadInfoFileName, platform::OpenMode::ReadText);
-    if (reader.file == nullptr) {
+    platform::DosFile* file =
+        platform::openFile(frame::state.wadInfoFileName, platform::OpenMode::ReadText);
+    if (file == nullptr) {
         frame::fatalError(1, "%s", frame::msg::DriveReadError);
     }
-    readLines(reader);
-    platform::closeFile(reader.file);
+    readLines(file);
+    platform::closeFile(file);
     if (entryCount == 0) {
         platform::deleteFile(frame::state.wadInfoFileName);
         frame::fatalError(1, "%s", frame::msg::NoWadFiles);

@@ -2,9 +2,13 @@
 // file-list grid, unhighlightField and the first drawing.
 #include "menu/screen.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "catalogue/catalogue_records.h"
 #include "frame/fatal_error.h"
@@ -27,6 +31,9 @@ using frame::settings;
 
 // The summary text of a file-list entry starts this many columns after its name.
 constexpr int InfoTextOffset = 9;
+// Widths of a file-list entry's name and summary text.
+constexpr std::size_t NameFieldWidth = 8;
+constexpr std::size_t InfoFieldWidth = 16;
 // 25 blanks: the width of an item with its check-box prefix, as a blanked stretch.
 constexpr const char* Blanks = "                         ";
 
@@ -119,10 +126,22 @@ void paintButton(int index, int highlight) {
 
 int entryIndexOf(int slot) { return listPage * SlotsPerPage + slot - 1; }
 
+// A field of exactly width characters: the text up to its first NUL, cut or filled with
+// blanks, as printAt prints it with "%-W.Ws". The file list draws 108 such fields at once, so
+// they are put together here rather than by printf.
+void printFieldAt(int row, int column, int colour, const std::string& text, std::size_t width) {
+    char field[InfoFieldWidth];
+    const std::size_t length = std::min(std::strlen(text.c_str()), width);
+    std::fill(std::copy_n(text.c_str(), length, field), field + width, ' ');
+    platform::displaySetTextPosition(row, column);
+    platform::displaySetTextColour(colour & 0xFF);
+    platform::displayWriteText(std::string_view(field, width));
+}
+
 // The name of the entry in a slot that holds one, in the given colour.
 void paintEntryName(int slot, int colour) {
     const catalogue::WadEntry& entry = *catalogue::entries[entryIndexOf(slot)];
-    printAt(-1, slotRow(slot), slotColumn(slot), colour, "%-8.8s", entry.displayName.c_str());
+    printFieldAt(slotRow(slot), slotColumn(slot), colour, entry.displayName, NameFieldWidth);
 }
 
 // Painters by MenuField, for returning a field to its normal state.
@@ -241,8 +260,8 @@ void paintFileList() {
         }
         const catalogue::WadEntry& entry = *catalogue::entries[entryIndexOf(slot)];
         paintEntryName(slot, entry.selected != 0 ? ColourGreen : ColourLightGrey);
-        printAt(-1, slotRow(slot), slotColumn(slot) + InfoTextOffset, ColourCyan, "%-16.16s",
-                entry.infoText.c_str());
+        printFieldAt(slotRow(slot), slotColumn(slot) + InfoTextOffset, ColourCyan, entry.infoText,
+                     InfoFieldWidth);
     }
 }
 

@@ -119,6 +119,33 @@ TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
     }
 }
 
+TEST_F(WadInfoFile, AFileListedTwiceGetsItsTextOnItsFirstEntryOnly) {
+    addEntry(0, "\\WADS", "A.WAD");
+    addEntry(0, "\\WADS", "B.WAD");
+    addEntry(0, "\\WADS", "A.WAD"); // the same directory searched twice
+    infoFile("0 \\WADS A.WAD a\r\n0 \\WADS B.WAD b\r\n");
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(cattest::entry(0).infoText, text(" a\n"));
+    EXPECT_EQ(cattest::entry(1).infoText, text(" b\n"));
+    EXPECT_EQ(cattest::entry(2).infoText, text(""));
+}
+
+TEST_F(WadInfoFile, EveryEntryOfAFullCatalogueFindsItsLineInAnyOrder) {
+    std::string lines;
+    for (int i = 0; i < MaxWadEntries; ++i) {
+        const std::string name = "F" + std::to_string(i) + ".WAD";
+        addEntry(static_cast<std::uint8_t>(i % 3), "\\D" + std::to_string(i % 7), name);
+        const int line = MaxWadEntries - 1 - i; // the file lists them in reverse
+        lines += std::to_string(line % 3) + " \\d" + std::to_string(line % 7) + " f" +
+                 std::to_string(line) + ".wad " + std::to_string(line) + "\r\n";
+    }
+    infoFile(lines);
+    ASSERT_EQ(read(), -1) << run.error;
+    for (int i = 0; i < MaxWadEntries; ++i) {
+        ASSERT_EQ(cattest::entry(i).infoText, text(" " + std::to_string(i) + "\n")) << i;
+    }
+}
+
 TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
     const std::string huge(100000, 'X');
     infoFile("0 \\WADS Z.WAD E1M1           \r\n"
