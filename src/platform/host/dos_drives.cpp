@@ -385,9 +385,10 @@ std::filesystem::path userDriveTablePath() {
 // that is a valid 8.3 name. Empty when it has none.
 std::string dosNameOf(const std::string& directory, const std::string& hostName) {
     const host::DirListing& listing = host::listingOf(directory);
-    const auto found = listing.byHost.find(hostName);
-    if (found != listing.byHost.end()) {
-        return listing.entries[found->second].dos;
+    for (const host::DirEntry& entry : listing.entries) {
+        if (entry.host == hostName) {
+            return entry.dos;
+        }
     }
     const std::string upper = dosnames::upperCased(hostName);
     return (!listing.readable && dosnames::isValidShortName(upper)) ? upper : std::string{};

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::host {
@@ -35,11 +34,10 @@ struct DirEntry {
     mutable off_t size = 0;
 };
 
-// The name map of one host directory, entries in DOS-name order.
+// The name map of one host directory, entries in DOS-name order (DOS names are unique, so a
+// lookup by DOS name is a binary search).
 struct DirListing {
     std::vector<DirEntry> entries;
-    std::unordered_map<std::string, std::size_t> byDos;
-    std::unordered_map<std::string, std::size_t> byHost;
     bool readable = true; // false when the directory could not be read (it may be searchable)
 };
 

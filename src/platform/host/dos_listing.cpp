@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/host/dos_host.h"
 #include "platform/host/dos_names.h"
@@ -107,12 +108,6 @@ DirListing buildListing(const std::string& directory) {
     }
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.dos < b.dos; });
-    listing.byDos.reserve(listing.entries.size());
-    listing.byHost.reserve(listing.entries.size());
-    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
-        listing.byDos.emplace(listing.entries[i].dos, i);
-        listing.byHost.emplace(listing.entries[i].host, i);
-    }
     return listing;
 }
 
@@ -180,9 +175,11 @@ void forgetListing(const std::string& directory) {
 const DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
     const DirListing& listing = listingOf(directory.host, directory.status);
     const std::string name = dosnames::shortFormOf(dosName);
-    const auto found = listing.byDos.find(name);
-    if (found != listing.byDos.end()) {
-        return &listing.entries[found->second];
+    const auto found = std::lower_bound(
+        listing.entries.begin(), listing.entries.end(), name,
+        [](const DirEntry& entry, const std::string& wanted) { return entry.dos < wanted; });
+    if (found != listing.entries.end() && found->dos == name) {
+        return &*found;
     }
     if (listing.readable || !dosnames::isValidShortName(name)) {
         return nullptr;

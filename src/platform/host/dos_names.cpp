@@ -12,6 +12,17 @@ namespace platform::dosnames {
 namespace {
 
 constexpr std::string_view PunctuationAllowed = "!#$%&-@^_{}~";
+
+// Which bytes a DOS file name may hold, by byte: every name of a directory is checked.
+constexpr std::array<bool, 256> ValidCharacters = [] {
+    std::array<bool, 256> valid{};
+    for (int c = 0; c < 256; ++c) {
+        valid[static_cast<std::size_t>(c)] =
+            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128 ||
+            PunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+    }
+    return valid;
+}();
 constexpr int MaxAliasNumber = 9999999;
 constexpr std::size_t BaseLength = 8;
 constexpr std::size_t ExtensionLength = 3;
@@ -146,8 +157,7 @@ std::string upperCased(std::string_view name) {
 }
 
 bool isValidCharacter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128 ||
-           PunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+    return ValidCharacters[c];
 }
 
 bool isValidShortName(std::string_view name) {
