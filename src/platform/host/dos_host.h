@@ -62,8 +62,10 @@ void forgetListing(const std::string& directory);
 // A mark of the state of a directory's entries' sizes and modes, from a watch of the
 // directory: it moves whenever the kernel reports a change to an entry. 0 when the directory
 // cannot be watched (a file system whose changes may come from elsewhere, or no watch left):
-// its entries must be stat'ed at every use. status is the directory's stat, just taken.
-std::uint64_t changeMarkOf(const std::string& directory, const struct stat& status);
+// its entries must be stat'ed at every use. status is the directory's stat, just taken; when
+// the directory gets its watch now, it is taken again after the watch, so that what the caller
+// then reads of the directory is covered by the mark.
+std::uint64_t changeMarkOf(const std::string& directory, struct stat& status);
 
 // Takes the change reports of every watch that arrived since the last look, moving their marks.
 void takeChanges();

@@ -110,12 +110,14 @@ bool statOf(SearchedDirectory& directory, const host::DirEntry& entry, mode_t& m
 // The matches among a listing's entries, in its DOS-name order.
 void collectMatches(const host::DosLocation& location, const dosnames::NamePattern& pattern,
                     std::uint8_t mask, std::vector<FoundFile>& matches) {
-    const host::DirListing& listing = host::listingOf(location.host, location.status);
+    struct stat status = location.status;
+    const std::uint64_t mark = host::changeMarkOf(location.host, status);
+    const host::DirListing& listing = host::listingOf(location.host, status);
     if (listing.entries.empty()) {
         return;
     }
     matches.reserve(matches.size() + listing.entries.size());
-    SearchedDirectory directory{location, host::changeMarkOf(location.host, location.status)};
+    SearchedDirectory directory{location, mark};
     for (const host::DirEntry& entry : listing.entries) {
         mode_t mode = 0;
         off_t size = 0;

@@ -141,16 +141,22 @@ bool isLocalFileSystem(const std::string& directory) {
            LocalFileSystems.end();
 }
 
-Watch newWatch(int instance, const std::string& directory, const struct stat& status) {
+// A watch for a directory. A change between the caller's stat and the watch would reach no
+// watch, so the stat is taken again once the watch is there.
+Watch newWatch(int instance, const std::string& directory, struct stat& status) {
     Watch watch{-1, status.st_dev, status.st_ino};
     if (!isLocalFileSystem(directory)) {
         return watch;
     }
     watch.descriptor = inotify_add_watch(instance, directory.c_str(), WatchedEvents);
-    if (watch.descriptor >= 0) {
-        // Stats kept before the watch existed (or under another path of the same directory)
-        // may have missed changes: a fresh mark matches none of them.
-        watches.marks[watch.descriptor] = ++watches.lastMark;
+    if (watch.descriptor < 0) {
+        return watch;
+    }
+    // Stats kept before the watch existed (or under another path of the same directory) may
+    // have missed changes: a fresh mark matches none of them.
+    watches.marks[watch.descriptor] = ++watches.lastMark;
+    if (stat(directory.c_str(), &status) != 0) {
+        status = {};
     }
     return watch;
 }
@@ -164,7 +170,7 @@ void takeChanges() {
     }
 }
 
-std::uint64_t changeMarkOf(const std::string& directory, const struct stat& status) {
+std::uint64_t changeMarkOf(const std::string& directory, struct stat& status) {
     const int instance = watchInstance();
     if (instance < 0 || !S_ISDIR(status.st_mode)) {
         return 0;
