@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int Repetitions = 101;
+
 // Cells are kept as the screen would keep them; nothing else.
 struct CellDisplay final : platform::Display {
     unsigned char cells[30][80] = {};
@@ -126,17 +128,37 @@ void floorRead() {
     }
 }
 
-template <typename Body> double medianMs(int repetitions, Body&& body) {
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
+double elapsedMs(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double>& times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+struct Timings {
+    double floorMs = 0;
+    double kestrelMs = 0;
+};
+
+// The floor and the program in turn, so that both run under the same caches and clock speed;
+// runs of a tenth of a millisecond measured in two separate blocks drift apart by half. The
+// median of each.
+template <typename Floor, typename Program>
+Timings pairedMedians(int repetitions, Floor&& floor, Program&& program) {
+    std::vector<double> floorTimes;
+    std::vector<double> kestrelTimes;
+    for (int i = 0; i < repetitions; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        floor();
+        floorTimes.push_back(elapsedMs(start));
+        start = std::chrono::steady_clock::now();
+        program();
+        kestrelTimes.push_back(elapsedMs(start));
+    }
+    return Timings{median(floorTimes), median(kestrelTimes)};
 }
 
 double peakMemoryMb(const fs::path& root) {
@@ -173,13 +195,14 @@ int main() {
     for (const bool noSearch : {false, true}) {
         writeConfig(root, noSearch);
         mount(root);
-        const double floor = medianMs(15, floorRead);
-        const double kestrel = medianMs(15, [] {
+        const Timings timings = pairedMedians(Repetitions, floorRead, [] {
             if (startUp({"KESTREL"}) != 99) {
                 std::fprintf(stderr, "start-up did not reach the menu\n");
                 std::exit(1);
             }
         });
+        const double floor = timings.floorMs;
+        const double kestrel = timings.kestrelMs;
         // With NOSEARCH the run does what the floor does plus the work of the program; the
         // default run also lists the WAD directories, which the floor does not.
         std::printf("startup-%s: ratio %.2fx (floor %.2f ms, kestrel %.2f ms, %s)\n",

@@ -242,11 +242,14 @@ EntryIndex indexEntries() {
 
 void appendEntry(const InfoLine& line) {
     std::unique_ptr<WadEntry> entry = newWadEntry();
-    entry->fileName = line.fileName.text();
+    // The new record's strings are empty: appending fills them without a general replace. The
+    // directory, of up to 129 characters, is assigned, which copies through memcpy rather than
+    // an inline string instruction that is slow to start for a dozen bytes.
+    entry->fileName.append(line.fileName.text());
     entry->displayName = displayNameOf(entry->fileName);
     entry->drive = static_cast<std::uint8_t>(line.drive);
-    entry->directory = line.directory.text();
-    entry->infoText.assign(line.text.data(), line.text.size());
+    entry->directory.assign(line.directory.text());
+    entry->infoText.append(line.text.data(), line.text.size());
     entry->selected = 0;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     ++entryCount;
