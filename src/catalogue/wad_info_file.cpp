@@ -58,8 +58,22 @@ void writeLine(platform::DosFile* file, const WadEntry& entry, std::string& line
 // that the previous one stopped at, and returns the one that it stops at. A word thus ends
 // without consuming the character after it, with which the summary field starts.
 
-bool isSpace(int c) {
+constexpr bool isSpace(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Whether a character read (0-255, or -1 at the end of the file) belongs to a word: a table by
+// c + 1, so that the word loops ask one question per character.
+constexpr std::array<bool, 257> WordCharacters = [] {
+    std::array<bool, 257> table{};
+    for (int c = 0; c <= 255; ++c) {
+        table[static_cast<std::size_t>(c + 1)] = !isSpace(c);
+    }
+    return table;
+}();
+
+bool inWord(int c) {
+    return WordCharacters[static_cast<std::size_t>(c + 1)];
 }
 
 // The first character from c on that is not a blank or a line end.
@@ -84,7 +98,7 @@ template <std::size_t Capacity> struct InfoWord {
 template <std::size_t Capacity>
 int readWord(platform::DosFile* file, int c, InfoWord<Capacity>& word) {
     std::size_t length = 0; // a local, so that it stays in a register across the reads
-    for (; c != -1 && !isSpace(c); c = platform::readChar(file)) {
+    for (; inWord(c); c = platform::readChar(file)) {
         if (length < Capacity) {
             word.kept[length] = static_cast<char>(c);
         }
@@ -109,7 +123,7 @@ int readDriveNumber(platform::DosFile* file, int c, long& drive) {
             value = value * 10 + (c - '0');
         }
     }
-    while (c != -1 && !isSpace(c)) {
+    while (inWord(c)) {
         c = platform::readChar(file);
     }
     drive = negative ? -value : value;
