@@ -24,6 +24,7 @@ struct DosFile {
     std::unique_ptr<char[]> readAhead; // read files: the buffer, allocated once, never cleared
     std::size_t readLength = 0;        // bytes of readAhead that hold data
     std::size_t position = 0;          // next byte of the read-ahead
+    bool sinceSeek = true;             // no read since the open or the last seek
     bool endReached = false;           // a read met the end
     bool textEnded = false;            // Ctrl-Z seen in text mode
     bool failed = false;               // a write failed
@@ -34,6 +35,9 @@ struct DosFile {
 namespace {
 
 constexpr std::size_t BufferSize = 64 * 1024;
+// The first read after an open or a seek is small: a WAD's 12-byte header is followed by a seek
+// to its directory, and reading 64 KB of lump data there would be wasted.
+constexpr std::size_t FirstReadSize = 4 * 1024;
 constexpr int CtrlZ = 0x1A;
 
 std::vector<std::unique_ptr<DosFile>> openFiles;
@@ -87,8 +91,10 @@ bool refill(DosFile* file) {
         file->readAhead.reset(new char[BufferSize]);
     }
     file->position = 0;
+    const std::size_t size = file->sinceSeek ? FirstReadSize : BufferSize;
+    file->sinceSeek = false;
     for (;;) {
-        const ssize_t count = read(file->descriptor, file->readAhead.get(), BufferSize);
+        const ssize_t count = read(file->descriptor, file->readAhead.get(), size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -306,6 +312,7 @@ bool seekFile(DosFile* file, std::int64_t offset) {
     }
     file->readLength = 0;
     file->position = 0;
+    file->sinceSeek = true;
     file->endReached = false;
     file->textEnded = false;
     return true;
