@@ -82,7 +82,7 @@ int openForReading(const std::string& path) {
         close(descriptor);
         return -1;
     }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it has no effect on the reads of a regular file.
     return descriptor;
 }
 
