@@ -101,10 +101,13 @@ int slotAfterKey(std::uint16_t key, int k) {
 
 void ringBell() { platform::writeStandardOutput(frame::formatText("%c", 7)); }
 
-// After a page change by key without a mouse, the cursor's entry is shown highlighted.
+// After a page change without a mouse, the cursor's entry is shown in light red, selected or
+// not, as at the start of the menu.
 void showKeyboardCursor() {
-    if (!mousePresent()) {
-        paintListEntry(state.listCursor, true);
+    if (!mousePresent() && slotHoldsEntry(state.listCursor)) {
+        const int slot = state.listCursor;
+        printAt(-1, slotRow(slot), slotColumn(slot), ColourLightRed, "%-8.8s",
+                catalogue::entries[listPage * SlotsPerPage + slot - 1]->displayName.c_str());
     }
 }
 

@@ -168,6 +168,37 @@ TEST_F(FileList, PagesTurnByKeyAndTheBellRingsAtTheEnds) {
     }
 }
 
+// After a page change the keyboard cursor's entry is drawn light red, as at the start of the
+// menu, whether or not it is selected; the next cursor move draws it in its own colours again.
+TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
+    struct Case {
+        int page;
+        int cursor;
+        bool next;
+        int landsOn; // entry number under the cursor on the new page
+    };
+    const Case cases[] = {
+        {0, 7, true, 61},   // PgDn to page 1
+        {1, 7, false, 7},   // PgUp to page 0
+        {0, 40, true, 70},  // page 1 ends at slot 16: the cursor goes to its last slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.next ? " PgDn" : " PgUp"));
+        startAt(70, c.cursor, c.page);
+        select(c.landsOn);
+        if (c.next) {
+            onNextPage(1);
+        } else {
+            onPrevPage(1);
+        }
+        const int slot = frame::state.listCursor;
+        EXPECT_EQ(textAt(slotRow(slot), slotColumn(slot), 8), displayNameOfEntry(c.landsOn));
+        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), 12);
+        onFileList(key::Down);
+        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), 2) << "green once the cursor left";
+    }
+}
+
 TEST_F(FileList, PgDnAndPgUpThroughTheMenuWithFiftyFiveEntries) {
     setUp(false, 2, 55);
     // Right to slot 19, eleven times Down to slot 30, then PgDn and PgUp.
