@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalogue/catalogue_records.h"
 #include "frame/launch_settings.h"
@@ -15,8 +16,11 @@ const std::string& sortKey(const WadEntry& entry) {
     return frame::state.sortByName == 1 ? entry.displayName : entry.infoText;
 }
 
-// Character by character as unsigned codes; a text that ends first is the lower.
-bool isGreater(const std::string& a, const std::string& b) {
+// Character by character as unsigned codes; a text that ends first is the lower. A text ends at
+// its first zero byte, as it does on the screen: a damaged info file can put one into a key.
+bool isGreater(const std::string& fullA, const std::string& fullB) {
+    const std::string_view a(fullA.c_str());
+    const std::string_view b(fullB.c_str());
     const std::size_t common = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < common; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);

@@ -86,12 +86,16 @@ int skipSpaces(platform::DosFile* file, int c) {
 
 // A word as far as its field can hold it, with its whole length: a longer word makes its
 // line unusable, so its further characters are counted but not kept. Words of any length are
-// thus read whole without growing a buffer.
+// thus read whole without growing a buffer. The field's text ends at its first zero byte, which
+// a damaged file can put inside a word.
 template <std::size_t Capacity> struct InfoWord {
     std::array<char, Capacity> kept{};
     std::size_t length = 0;
 
-    std::string_view text() const { return {kept.data(), std::min(length, Capacity)}; }
+    std::string_view text() const {
+        const std::string_view word(kept.data(), std::min(length, Capacity));
+        return word.substr(0, word.find('\0'));
+    }
 };
 
 // The blank-delimited word that starts with c; returns the character after it.

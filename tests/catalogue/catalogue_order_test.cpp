@@ -70,6 +70,26 @@ TEST_F(CatalogueOrder, SortsByNameOrInfoKeepingTheOrderOfEqualKeys) {
     }
 }
 
+TEST_F(CatalogueOrder, InfoKeysEndAtTheirFirstZeroByteAndCompareAsUnsignedBytes) {
+    // Texts read from a damaged info file: a zero byte ends the text, as it ends it on the
+    // screen, so what follows it neither orders nor unsettles equal keys.
+    const std::pair<const char*, std::string> files[] = {
+        {"ZEROB.WAD", std::string(" \0B", 3) + std::string(13, ' ')},
+        {"ZEROA.WAD", std::string(" \0A", 3) + std::string(13, ' ')},
+        {"HIGH.WAD", " \xE9" + std::string(14, ' ')},
+        {"LOWER.WAD", " z" + std::string(14, ' ')},
+        {"MARK.WAD", " !" + std::string(14, ' ')},
+    };
+    for (const auto& [name, infoText] : files) {
+        addEntry(0, "\\W", name).infoText = infoText;
+    }
+    frame::state.sortFiles = 1;
+    frame::state.sortByName = 0;
+    sortCatalogue();
+    EXPECT_EQ(order(), "\\W ZEROB.WAD\n\\W ZEROA.WAD\n\\W MARK.WAD\n\\W LOWER.WAD\n"
+                       "\\W HIGH.WAD\n");
+}
+
 TEST_F(CatalogueOrder, SortsAReversedThousandInFull) {
     for (int i = 999; i >= 0; --i) {
         char name[16];

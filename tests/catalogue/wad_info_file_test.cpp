@@ -100,6 +100,9 @@ TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
          text(" a\n") + "|" + blank + "|" + text("  c\n")},
         {"a drive word with letters after its number", "3x \\WADS B.WAD b\r\n",
          blank + "|" + text(" b\n") + "|" + blank},
+        {"a zero byte ends a word's text, not the word",
+         std::string("0 \\WADS A.WAD\0OLD a\r\n0 \\WADS\0OLD C.WAD c\r\n", 42),
+         text(" a\n") + "|" + blank + "|" + text(" c\n")},
         {"Ctrl-Z ends the file",
          "0 \\WADS A.WAD a\r\n\x1A"
          "0 \\WADS C.WAD c\r\n",
