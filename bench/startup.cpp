@@ -94,12 +94,17 @@ void mount(const fs::path& root) {
     platform::setStartFromWorkingDirectory(root / "c/DOOM");
 }
 
-// One start-up in process, to the first full screen; returns the exit code seen.
-int startUp(const std::vector<const char*>& argv) {
+// A process starts with nothing: the catalogue of the run before is released, untimed, since
+// no real start-up frees one.
+void freshProcess() {
     static CellDisplay display;
     static FirstPollEnds keyboard;
     frame::resetProgramState();
     platform::installDevices(&display, &keyboard, nullptr);
+}
+
+// One start-up in process, to the first full screen; returns the exit code seen.
+int startUp(const std::vector<const char*>& argv) {
     int code = -1;
     try {
         frame::kestrelMain(static_cast<int>(argv.size()), argv.data());
@@ -154,6 +159,7 @@ Timings pairedMedians(int repetitions, Floor&& floor, Program&& program) {
         auto start = std::chrono::steady_clock::now();
         floor();
         floorTimes.push_back(elapsedMs(start));
+        freshProcess();
         start = std::chrono::steady_clock::now();
         program();
         kestrelTimes.push_back(elapsedMs(start));
@@ -165,6 +171,7 @@ double peakMemoryMb(const fs::path& root) {
     const pid_t child = fork();
     if (child == 0) {
         mount(root);
+        freshProcess();
         startUp({"KESTREL"});
         _exit(0);
     }
@@ -188,6 +195,7 @@ int main() {
     platform::catchExits(true);
     writeConfig(root, false);
     mount(root);
+    freshProcess();
     if (startUp({"KESTREL", "/R"}) != 99) {
         std::fprintf(stderr, "rebuild run did not reach the menu\n");
         return 1;
