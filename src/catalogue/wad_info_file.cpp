@@ -172,11 +172,13 @@ int readInfoLine(platform::DosFile* file, int c, InfoLine& line) {
 }
 
 // A line that cannot name a catalogue entry: a drive that does not exist, or words longer than
-// the DOS fields that hold them, or a name too short for "X.WAD".
+// the DOS fields that hold them, or a name too short for "X.WAD" (counted up to a zero byte,
+// where the name's text ends).
 bool isUsable(const InfoLine& line) {
     return line.drive >= 0 && line.drive <= MaxDriveNumber &&
            line.directory.length <= MaxDirectoryLength &&
-           line.fileName.length <= MaxFileNameLength && line.fileName.length >= MinFileNameLength;
+           line.fileName.length <= MaxFileNameLength &&
+           line.fileName.text().size() >= MinFileNameLength;
 }
 
 char upperLetter(char c) {

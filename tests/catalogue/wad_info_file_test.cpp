@@ -165,7 +165,9 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
              "0 \\WADS ABCDEFGH.WAD ok\r\n"
              "0 \\WADS ABCDEFGHI.WAD x\r\n"
              "0 \\WADS .WAD x\r\n"
-             "0 \\WADS A.WA x\r\n"
+             "0 \\WADS A.WA x\r\n" +
+             // A zero byte ends the name's text at four characters (found by fuzzing).
+             std::string("0 \\WADS AAE\xE0\0 x\r\n", 17) +
              "0 " +
              huge + " " + huge + " " + huge +
              "\r\n"
