@@ -12,8 +12,8 @@ HERE       := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 all: build
 
 # Debian packages the build needs; installed only when one is missing.
-PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev \
-            libncurses-dev pkg-config tmux valgrind man-db
+PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev \
+            libncurses-dev pkg-config tmux valgrind
 deps:
 	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
