@@ -64,10 +64,14 @@ void forgetListing(const std::string& directory);
 // cannot be watched (a file system whose changes may come from elsewhere, or no watch left):
 // its entries must be stat'ed at every use. status is the directory's stat, just taken; when
 // the directory gets its watch now, it is taken again after the watch, so that what the caller
-// then reads of the directory is covered by the mark.
+// then reads of the directory is covered by the mark. The mark is as the last takeChanges left
+// it: every public call that uses marks takes the changes once, at its start, before it looks
+// at anything on disk; whatever it then stats or reads was there at the take or came later, and
+// a later change moves the mark at the next take.
 std::uint64_t changeMarkOf(const std::string& directory, struct stat& status);
 
 // Takes the change reports of every watch that arrived since the last look, moving their marks.
+// Once per public call, at its start (a walk does it).
 void takeChanges();
 
 // The mark of a directory's watch as the reports taken so far left it, without a stat: 0 when

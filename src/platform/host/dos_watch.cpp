@@ -175,7 +175,6 @@ std::uint64_t changeMarkOf(const std::string& directory, struct stat& status) {
     if (instance < 0 || !S_ISDIR(status.st_mode)) {
         return 0;
     }
-    takeEvents(instance);
     Watch& watch = watches.byDirectory[directory];
     const bool sameDirectory = watch.device == status.st_dev && watch.inode == status.st_ino;
     const bool lost = watch.descriptor >= 0 && !watches.marks.contains(watch.descriptor);
