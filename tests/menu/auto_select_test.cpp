@@ -10,6 +10,7 @@
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/dos.h"
+#include "game_tree.h"
 #include "support/dos_tree.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
@@ -215,16 +216,7 @@ TEST_F(AutoSelect, MarkedFileRemovedSinceTheStartEndsTheRunOnTheRestoredScreen) 
 
 namespace {
 
-// Whole runs: C:\GAMES with KESTREL.CFG, DOOM in C:\DOOM, the WAD files in C:\DOOM\WADS.
-void writeGameTree(const DosTree& tree) {
-    tree.write("c/GAMES/KESTREL.CFG",
-               "DOOMDIR C:\\DOOM\nDOOMVERSION 1.666\nWADDIR C:\\DOOM\\WADS\n");
-    tree.write("c/DOOM/DOOM.EXE", "MZ");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/A1.WAD"), "E2M3 THINGS LINEDEFS");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/B2.WAD"), "E1M7 THINGS LINEDEFS");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/C3.WAD"), "E1M2 THINGS LINEDEFS");
-    tree.startIn("c/GAMES");
-}
+using menutest::writeGameTree;
 
 TEST(AutoSelectRun, TheKeyAndTheButtonWarpToTheFirstMapOfTheMarkedFiles) {
     struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/messages.h"
+#include "game_tree.h"
 #include "support/dos_tree.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
@@ -16,16 +17,7 @@ using testsupport::MemoryDisplay;
 using testsupport::ScriptedInput;
 namespace key = testsupport::key;
 
-// C:\GAMES with KESTREL.CFG for DOOM 1.666 in C:\DOOM, three WAD files in C:\DOOM\WADS.
-void writeGameTree(const DosTree& tree, const char* version = "1.666") {
-    tree.write("c/GAMES/KESTREL.CFG", std::string("DOOMDIR C:\\DOOM\nDOOMVERSION ") + version +
-                                          "\nWADDIR C:\\DOOM\\WADS\n");
-    tree.write("c/DOOM/DOOM.EXE", "MZ");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/A1.WAD"), "E2M3 THINGS LINEDEFS");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/B2.WAD"), "E1M7 THINGS LINEDEFS");
-    testsupport::writeWad(tree.path("c/DOOM/WADS/C3.WAD"), "E1M2 THINGS LINEDEFS");
-    tree.startIn("c/GAMES");
-}
+using menutest::writeGameTree;
 
 TEST(MenuRun, KeysAndClicksThatSetEveryOptionEndInTheLaunchFiles) {
     struct Case {
