@@ -11,7 +11,7 @@
 #include "catalogue/catalogue_records.h"
 #include "fuzz_tree.h"
 #include "config/config_reader.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "frame/program_state.h"
 #include "platform/dos.h"
 #include "platform/process.h"
@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     frame::resetProgramState();
     platform::setStartFromWorkingDirectory(root / "c" / "GAMES");
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-    frame::state.startDirectory = platform::currentDirectory();
-    frame::state.configFileName = "KESTREL.CFG";
-    frame::state.configFromCommandLine = 1;
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    core::start.startDirectory = platform::currentDirectory();
+    core::start.configFileName = "KESTREL.CFG";
+    core::start.configFromCommandLine = 1;
     try {
         config::readConfiguration();
         if (!error.empty() || catalogue::wadDirectoryCount < 1 ||
-            frame::state.wadInfoFileName.empty()) {
+            core::setup.wadInfoFileName.empty()) {
             std::abort();
         }
     } catch (const platform::ProcessExit& exit) {

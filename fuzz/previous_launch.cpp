@@ -14,7 +14,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "fuzz_tree.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "frame/program_state.h"
 #include "launch/previous_launch_reader.h"
 #include "platform/devices.h"
@@ -59,12 +59,12 @@ constexpr DoomPlace DoomPlaces[] = {{0, "."}, {0, "\\DOOM"}, {4, "\\DOOM"}, {4, 
 void setUpRun(std::uint8_t choice) {
     frame::resetProgramState();
     platform::setStartFromWorkingDirectory(startFolder);
-    frame::state.startDirectory = platform::currentDirectory();
-    frame::state.startDrive = 3;
-    frame::settings.doomVersion = Versions[choice % 7];
+    core::start.startDirectory = platform::currentDirectory();
+    core::start.startDrive = 3;
+    core::settings.doomVersion = Versions[choice % 7];
     const DoomPlace& doom = DoomPlaces[(choice / 7) % 4];
-    frame::state.doomDrive = static_cast<std::uint16_t>(doom.drive);
-    frame::state.doomDirectory = doom.directory;
+    core::setup.doomDrive = static_cast<std::uint16_t>(doom.drive);
+    core::setup.doomDirectory = doom.directory;
     addEntry(0, "\\WADS", "A.WAD");
     addEntry(4, "\\DOOM\\WADS", "B.WAD");
     addEntry(5, ".", "C.WAD");
@@ -88,12 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     setUpRun(data[0]);
     try {
-        launch::readPreviousLaunch(1);
+        launch::readPreviousLaunch();
     } catch (const platform::ProcessExit&) {
         // The reader never ends the run; an exit here is a fault.
         std::abort();
     }
-    const frame::LaunchSettings& s = frame::settings;
+    const core::LaunchSettings& s = core::settings;
     // The reading leaves only settings that the version offers, with the switch invariants.
     if (s.episode < 1 || s.episode > 3 || s.level < 1 || s.level > 9 || s.skill < 1 ||
         s.skill > 5 || s.playType < 1 || s.playType > 3 || s.nodes < 2 || s.nodes > 4 ||

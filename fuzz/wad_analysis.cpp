@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "../tools/mkwad/wad_layout.h"
+#include "mkwad/wad_layout.h"
 #include "catalogue/catalogue_records.h"
 #include "fuzz_tree.h"
 #include "catalogue/wad_analysis.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "frame/program_state.h"
 #include "platform/dos.h"
 #include "platform/process.h"
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     frame::resetProgramState();
     platform::setStartFromWorkingDirectory(root / "c");
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-    frame::state.startDirectory = platform::currentDirectory();
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    core::start.startDirectory = platform::currentDirectory();
     auto entry = catalogue::newWadEntry();
     entry->directory = "\\WADS";
     entry->fileName = "FUZZ.WAD";

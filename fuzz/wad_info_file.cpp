@@ -12,7 +12,7 @@
 #include "catalogue/catalogue_records.h"
 #include "fuzz_tree.h"
 #include "catalogue/wad_info_file.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "frame/program_state.h"
 #include "platform/dos.h"
 #include "platform/process.h"
@@ -52,10 +52,10 @@ void readOnce(const std::filesystem::path& root, const std::uint8_t* data, std::
     }
     frame::resetProgramState();
     platform::setStartFromWorkingDirectory(root / "c" / "GAMES");
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-    frame::state.startDirectory = platform::currentDirectory();
-    frame::state.wadInfoFileName = "WADS.DSC";
-    frame::state.noSearch = noSearch;
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    core::start.startDirectory = platform::currentDirectory();
+    core::setup.wadInfoFileName = "WADS.DSC";
+    core::setup.noSearch = noSearch;
     if (noSearch == 0) {
         addSearchedEntry(0, ".", "A.WAD");
         addSearchedEntry(3, "\\WADS", "B.WAD");

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 
 namespace catalogue {
 namespace {
 
 const std::string& sortKey(const WadEntry& entry) {
-    return frame::state.sortByName == 1 ? entry.displayName : entry.infoText;
+    return core::setup.sortByName == 1 ? entry.displayName : entry.infoText;
 }
 
 // Character by character as unsigned codes; a text that ends first is the lower. A text ends at
@@ -43,7 +43,7 @@ bool sameFile(const WadEntry& entry, const WadEntry& wanted) {
 // order that exchanging greater neighbours until no pair is out of order gives, reached in
 // O(n log n) comparisons instead of the exchanges' O(n^2).
 void sortCatalogue() {
-    if (frame::state.sortFiles != 1) {
+    if (core::setup.sortFiles != 1) {
         return;
     }
     std::stable_sort(entries.begin(), entries.begin() + entryCount,

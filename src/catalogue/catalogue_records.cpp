@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
-#include "frame/fatal_error.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/messages.h"
 
 namespace catalogue {
 
@@ -21,7 +21,7 @@ namespace {
 template <typename Record> std::unique_ptr<Record> newRecord() {
     std::unique_ptr<Record> record(new (std::nothrow) Record);
     if (!record) {
-        frame::fatalError(1, "%s", frame::msg::OutOfMemory);
+        core::fatalError(1, "%s", core::msg::OutOfMemory);
     }
     return record;
 }

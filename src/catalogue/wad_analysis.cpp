@@ -1,7 +1,8 @@
-// Analysis of one WAD file: its header, then its lump directory one entry at a time, each lump
+// Analysis of one WAD file: its header, then its lump directory read in large blocks, each lump
 // name classified into the maps it replaces and the kinds of resources it carries.
 #include "catalogue/wad_analysis.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -10,9 +11,9 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
 #include "platform/dos.h"
 
 namespace catalogue {
@@ -21,6 +22,11 @@ namespace {
 constexpr std::size_t HeaderSize = 12;
 constexpr std::size_t DirectoryEntrySize = 16;
 constexpr std::size_t LumpNameSize = 8;
+// Real WADs hold under 100,000 lumps; a count above this is damage, refused unread.
+constexpr std::int32_t MaxLumpCount = 1'048'576;
+constexpr std::size_t BlockEntries = 4096; // 64 KB of directory per read
+
+std::array<unsigned char, BlockEntries * DirectoryEntrySize> directoryBlock;
 
 // What a matching pattern records: a ContentKind bit, a map bit, or nothing (map data).
 struct Effect {
@@ -204,30 +210,67 @@ void classifyLump(const unsigned char* directoryEntry, WadEntry& entry) {
     }
 }
 
-void readDirectory(platform::DosFile* file, WadEntry& entry, std::int32_t lumpCount) {
-    unsigned char directoryEntry[DirectoryEntrySize];
-    for (std::int32_t i = 0; i < lumpCount; ++i) {
-        if (platform::readBlock(file, directoryEntry, DirectoryEntrySize) != DirectoryEntrySize) {
-            frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+// The file stays open only while the analysis reads it: the fatal end of a damaged file
+// closes it on the way out.
+struct OpenWad {
+    platform::BlockFile file;
+    OpenWad() = default;
+    OpenWad(const OpenWad&) = delete;
+    OpenWad& operator=(const OpenWad&) = delete;
+    ~OpenWad() { platform::closeBlockFile(file); }
+};
+
+[[noreturn]] void failReading(const WadEntry& entry) {
+    core::fatalError(1, core::msg::ErrorReading, entry.fileName.c_str());
+}
+
+// The directory in blocks of BlockEntries entries: a few reads even for the largest WADs, and
+// a buffer of fixed size whatever the file claims.
+void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
+                   std::int32_t lumpCount) {
+    std::int64_t done = 0;
+    while (done < lumpCount) {
+        const auto count = static_cast<std::size_t>(
+            std::min<std::int64_t>(lumpCount - done, static_cast<std::int64_t>(BlockEntries)));
+        const std::size_t bytes = count * DirectoryEntrySize;
+        if (platform::readBlockAt(file, offset + done * std::int64_t{DirectoryEntrySize},
+                                  directoryBlock.data(), bytes) != bytes) {
+            failReading(entry);
         }
-        classifyLump(directoryEntry, entry);
+        for (std::size_t i = 0; i < bytes; i += DirectoryEntrySize) {
+            classifyLump(directoryBlock.data() + i, entry);
+        }
+        done += static_cast<std::int64_t>(count);
     }
 }
 
-void analyseOpenWad(platform::DosFile* file, WadEntry& entry) {
+// The header in one read, the directory in as few as its size allows. A directory that claims
+// more lumps than any real WAD holds, or that would pass the end of the file, fails before any
+// of it is read: a sparse file claiming two billion lumps would otherwise be read for minutes.
+// A count of zero or below reads nothing.
+void analyseOpenWad(const platform::BlockFile& file, WadEntry& entry) {
     unsigned char header[HeaderSize];
-    if (platform::readBlock(file, header, HeaderSize) != HeaderSize) {
-        frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+    if (platform::readBlockAt(file, 0, header, HeaderSize) != HeaderSize) {
+        failReading(entry);
     }
     if (!isWadIdentification(header)) {
-        frame::fatalError(1, frame::msg::NotAWad, entry.fileName.c_str());
+        core::fatalError(1, core::msg::NotAWad, entry.fileName.c_str());
     }
-    if (!platform::seekFile(file, littleEndian32(header + 8))) {
-        frame::fatalError(1, frame::msg::ErrorReading, entry.fileName.c_str());
+    const std::int32_t lumpCount = littleEndian32(header + 4);
+    const std::int64_t offset = littleEndian32(header + 8);
+    if (offset < 0) {
+        failReading(entry);
     }
     entry.contentKinds = 0;
     entry.mapMask = 0;
-    readDirectory(file, entry, littleEndian32(header + 4));
+    if (lumpCount <= 0) {
+        return;
+    }
+    if (lumpCount > MaxLumpCount ||
+        offset + std::int64_t{lumpCount} * std::int64_t{DirectoryEntrySize} > file.size) {
+        failReading(entry);
+    }
+    readDirectory(file, entry, offset, lumpCount);
 }
 
 } // namespace
@@ -243,15 +286,16 @@ void analyseWad(std::int16_t index, bool changeDirectory) {
         // A failed change is not reported: the file is then looked for where we are.
         platform::changeDirectory(entry.directory);
     }
-    platform::DosFile* file = platform::openFile(entry.fileName, platform::OpenMode::ReadBinary);
-    if (file == nullptr) {
-        frame::fatalError(1, frame::msg::ErrorOpening, entry.fileName.c_str());
+    {
+        OpenWad wad;
+        if (!platform::openBlockFile(entry.fileName, wad.file)) {
+            core::fatalError(1, core::msg::ErrorOpening, entry.fileName.c_str());
+        }
+        analyseOpenWad(wad.file, entry);
     }
-    analyseOpenWad(file, entry);
-    platform::closeFile(file);
     if (changeDirectory) {
         platform::changeDirectory(savedDirectory);
-        platform::selectDrive(frame::state.startDrive);
+        platform::selectDrive(core::start.startDrive);
     }
 }
 

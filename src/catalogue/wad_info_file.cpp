@@ -12,9 +12,9 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/summary_text.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
 #include "platform/dos.h"
 
 namespace catalogue {
@@ -48,15 +48,82 @@ void writeLine(platform::DosFile* file, const WadEntry& entry, std::string& line
     }
     line.push_back('\n');
     if (!platform::writeText(file, line)) {
-        frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
+        core::fatalError(1, "%s", core::msg::CannotWriteInfo);
     }
 }
 
 // ---- Reading -------------------------------------------------------------------------------
 //
+// The file is read in blocks of 64 KB, straight from the file into one buffer: a WAD info file
+// of 1000 lines takes one read. Characters come out in DOS text mode: CR LF reads as '\n' (a
+// lone CR stays), and Ctrl-Z ends the file.
+//
 // The reader goes through the file with one character in hand: each step takes the character
 // that the previous one stopped at, and returns the one that it stops at. A word thus ends
 // without consuming the character after it, with which the summary field starts.
+
+constexpr std::size_t InfoBlockSize = 64 * 1024;
+constexpr int CtrlZ = 0x1A;
+
+std::array<unsigned char, InfoBlockSize> infoBlock;
+
+struct InfoReader {
+    platform::BlockFile file;
+    std::int64_t offset = 0;   // file offset of the byte after the block
+    std::size_t position = 0;  // next byte of the block
+    std::size_t length = 0;    // bytes of the block that hold data
+    bool ended = false;        // the end of the file or a Ctrl-Z was met
+
+    InfoReader() = default;
+    InfoReader(const InfoReader&) = delete;
+    InfoReader& operator=(const InfoReader&) = delete;
+    ~InfoReader() { platform::closeBlockFile(file); }
+
+    // The next character, or -1 at the end. The common byte, neither CR nor Ctrl-Z, is taken
+    // from the block at once.
+    int next() {
+        if (position < length) {
+            const int c = infoBlock[position];
+            if (c != '\r' && c != CtrlZ) {
+                ++position;
+                return c;
+            }
+        }
+        return nextAnyCase();
+    }
+
+    // Reads the next block; false at the end of the file as it was at the open.
+    bool refill() {
+        position = 0;
+        length = 0;
+        if (offset >= file.size) {
+            return false;
+        }
+        const auto want = static_cast<std::size_t>(
+            std::min<std::int64_t>(file.size - offset, std::int64_t{InfoBlockSize}));
+        length = platform::readBlockAt(file, offset, infoBlock.data(), want);
+        offset += static_cast<std::int64_t>(length);
+        return length > 0;
+    }
+
+    [[gnu::noinline]] int nextAnyCase() {
+        if (ended || (position >= length && !refill())) {
+            ended = true;
+            return -1;
+        }
+        const int c = infoBlock[position++];
+        if (c == CtrlZ) {
+            ended = true;
+            return -1;
+        }
+        // A CR at the end of a block looks at the first byte of the next one.
+        if (c == '\r' && (position < length || refill()) && infoBlock[position] == '\n') {
+            ++position;
+            return '\n';
+        }
+        return c;
+    }
+};
 
 constexpr bool isSpace(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -77,9 +144,9 @@ bool inWord(int c) {
 }
 
 // The first character from c on that is not a blank or a line end.
-int skipSpaces(platform::DosFile* file, int c) {
+int skipSpaces(InfoReader& file, int c) {
     while (isSpace(c)) {
-        c = platform::readChar(file);
+        c = file.next();
     }
     return c;
 }
@@ -100,9 +167,9 @@ template <std::size_t Capacity> struct InfoWord {
 
 // The blank-delimited word that starts with c; returns the character after it.
 template <std::size_t Capacity>
-int readWord(platform::DosFile* file, int c, InfoWord<Capacity>& word) {
+int readWord(InfoReader& file, int c, InfoWord<Capacity>& word) {
     std::size_t length = 0; // a local, so that it stays in a register across the reads
-    for (; inWord(c); c = platform::readChar(file)) {
+    for (; inWord(c); c = file.next()) {
         if (length < Capacity) {
             word.kept[length] = static_cast<char>(c);
         }
@@ -115,20 +182,20 @@ int readWord(platform::DosFile* file, int c, InfoWord<Capacity>& word) {
 // The drive word that starts with c: its leading decimal number as atoi reads it, 0 without
 // digits. Long digit strings stop growing once they are past any drive number; the rest of the
 // word is passed over. Returns the character after the word.
-int readDriveNumber(platform::DosFile* file, int c, long& drive) {
+int readDriveNumber(InfoReader& file, int c, long& drive) {
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = platform::readChar(file);
+        c = file.next();
     }
     long value = 0;
-    for (; c >= '0' && c <= '9'; c = platform::readChar(file)) {
+    for (; c >= '0' && c <= '9'; c = file.next()) {
         if (value < 1000) {
             value = value * 10 + (c - '0');
         }
     }
     while (inWord(c)) {
-        c = platform::readChar(file);
+        c = file.next();
     }
     drive = negative ? -value : value;
     return c;
@@ -139,19 +206,19 @@ using InfoText = std::array<char, InfoTextLength>;
 // The 16 characters from c on, blanks included. A newline ends them early (it stays in the
 // text); the rest of the 16 places are blanks. Without a newline among them the rest of the
 // line is skipped. Returns the first character of the next line, or -1.
-int readInfoText(platform::DosFile* file, int c, InfoText& text) {
+int readInfoText(InfoReader& file, int c, InfoText& text) {
     text.fill(' ');
     for (std::size_t i = 0; i < InfoTextLength && c != -1; ++i) {
         text[i] = static_cast<char>(c);
         if (c == '\n') {
             break;
         }
-        c = platform::readChar(file);
+        c = file.next();
     }
     while (c != -1 && c != '\n') {
-        c = platform::readChar(file);
+        c = file.next();
     }
-    return c == -1 ? -1 : platform::readChar(file);
+    return c == -1 ? -1 : file.next();
 }
 
 // One line's fields. A single one serves every line.
@@ -164,7 +231,7 @@ struct InfoLine {
 
 // Reads the line whose first word starts with c (not a blank); returns the first character
 // after the line.
-int readInfoLine(platform::DosFile* file, int c, InfoLine& line) {
+int readInfoLine(InfoReader& file, int c, InfoLine& line) {
     c = readDriveNumber(file, c, line.drive);
     c = readWord(file, skipSpaces(file, c), line.directory);
     c = readWord(file, skipSpaces(file, c), line.fileName);
@@ -289,11 +356,11 @@ void setMatchingText(const InfoLine& line, EntryIndex& index) {
 // Under NOSEARCH the lines build the catalogue: once it is full, as the search ignores further
 // files, the rest of the file is ignored and left unread. Otherwise each line sets the text of
 // the search's entry that it names, a later line over an earlier one.
-void readLines(platform::DosFile* file) {
-    const bool building = frame::state.noSearch == 1;
+void readLines(InfoReader& file) {
+    const bool building = core::setup.noSearch == 1;
     EntryIndex index = building ? EntryIndex{} : indexEntries();
     InfoLine line;
-    for (int c = skipSpaces(file, platform::readChar(file)); c != -1; c = skipSpaces(file, c)) {
+    for (int c = skipSpaces(file, file.next()); c != -1; c = skipSpaces(file, c)) {
         if (building && entryCount >= MaxWadEntries) {
             break;
         }
@@ -314,28 +381,28 @@ void readLines(platform::DosFile* file) {
 void writeWadInfoFile(const std::string& fileName) {
     platform::DosFile* file = platform::openFile(fileName, platform::OpenMode::WriteText);
     if (file == nullptr) {
-        frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
+        core::fatalError(1, "%s", core::msg::CannotWriteInfo);
     }
     std::string line;
     for (int i = 0; i < entryCount; ++i) {
         writeLine(file, *entries[static_cast<std::size_t>(i)], line);
     }
     if (!platform::closeFile(file)) {
-        frame::fatalError(1, "%s", frame::msg::CannotWriteInfo);
+        core::fatalError(1, "%s", core::msg::CannotWriteInfo);
     }
 }
 
 void readWadInfoFile() {
-    platform::DosFile* file =
-        platform::openFile(frame::state.wadInfoFileName, platform::OpenMode::ReadText);
-    if (file == nullptr) {
-        frame::fatalError(1, "%s", frame::msg::DriveReadError);
+    {
+        InfoReader file;
+        if (!platform::openBlockFile(core::setup.wadInfoFileName, file.file)) {
+            core::fatalError(1, "%s", core::msg::DriveReadError);
+        }
+        readLines(file);
     }
-    readLines(file);
-    platform::closeFile(file);
     if (entryCount == 0) {
-        platform::deleteFile(frame::state.wadInfoFileName);
-        frame::fatalError(1, "%s", frame::msg::NoWadFiles);
+        platform::deleteFile(core::setup.wadInfoFileName);
+        core::fatalError(1, "%s", core::msg::NoWadFiles);
     }
 }
 

@@ -6,9 +6,9 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_analysis.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 
@@ -34,7 +34,7 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->infoText = std::string(InfoTextLength, ' ');
     entry->selected = 0;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
-    if (frame::state.rebuildInfo == 1) {
+    if (core::start.rebuildInfo == 1) {
         analyseWad(entryCount, false);
     }
     ++entryCount;
@@ -70,7 +70,7 @@ void addSubdirectory(const WadDirectory& parent, const std::string& name) {
         return;
     }
     if (wadDirectoryCount == MaxWadDirectories) {
-        frame::fatalError(1, frame::msg::TooManyWadDirsMax, MaxWadDirectories);
+        core::fatalError(1, core::msg::TooManyWadDirsMax, MaxWadDirectories);
     }
     std::unique_ptr<WadDirectory> record = newWadDirectory();
     record->drive = parent.drive;
@@ -97,12 +97,12 @@ void searchDirectory(const WadDirectory& directory) {
     if (driveChanged) {
         platform::selectDrive(directory.drive);
         if (platform::currentDrive() != directory.drive) {
-            frame::fatalError(1, "%s", frame::msg::NoWadDirDrive);
+            core::fatalError(1, "%s", core::msg::NoWadDirDrive);
         }
     }
     const std::string savedDirectory = platform::currentDirectory();
     if (directory.path != "." && !platform::changeDirectory(directory.path)) {
-        frame::fatalError(1, "%s", frame::msg::NoWadDirDirectory);
+        core::fatalError(1, "%s", core::msg::NoWadDirDirectory);
     }
     collectWadFiles(directory);
     if (directory.searchSubdirs == 1) {
@@ -110,7 +110,7 @@ void searchDirectory(const WadDirectory& directory) {
     }
     platform::changeDirectory(savedDirectory);
     if (driveChanged) {
-        platform::selectDrive(frame::state.startDrive);
+        platform::selectDrive(core::start.startDrive);
     }
 }
 

@@ -9,9 +9,10 @@
 
 #include "catalogue/catalogue_records.h"
 #include "config/path_rules.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/dos_text.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
 #include "platform/dos.h"
 
 namespace config {
@@ -38,27 +39,11 @@ bool isWhitespace(int c) {
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) {
-        c = upperAscii(c);
-    }
-    return text;
-}
+using core::upperAscii;
+using core::upperCase;
 
 bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return core::equalsIgnoringCase(a, b);
 }
 
 void nextToken(Reader& reader) {
@@ -66,7 +51,7 @@ void nextToken(Reader& reader) {
 }
 
 [[noreturn]] void failWithToken(const char* format, const std::string& token) {
-    frame::fatalError(1, format, token.c_str());
+    core::fatalError(1, format, token.c_str());
 }
 
 // ---- Path arguments ------------------------------------------------------------------------
@@ -79,10 +64,10 @@ PathArgument pathArgument(const std::string& token, const char* missingPathMessa
     PathArgument argument;
     if (normalised.size() >= 2 && normalised[1] == ':') {
         if (normalised.size() == 2) {
-            frame::fatalError(1, "%s", missingPathMessage);
+            core::fatalError(1, "%s", missingPathMessage);
         }
         const int drive = upperAscii(normalised[0]) - 'A' + 1;
-        argument.drive = static_cast<std::uint8_t>(drive == frame::state.startDrive ? 0 : drive);
+        argument.drive = static_cast<std::uint8_t>(drive == core::start.startDrive ? 0 : drive);
         argument.path = upperCase(normalised.substr(2));
         return argument;
     }
@@ -95,7 +80,7 @@ PathArgument pathArgument(const std::string& token, const char* missingPathMessa
 void checkDoomDirDrive(int drive) {
     platform::selectDrive(drive);
     if (platform::currentDrive() != drive) {
-        frame::fatalError(1, frame::msg::NoDoomDirDrive, static_cast<char>('A' + drive - 1));
+        core::fatalError(1, core::msg::NoDoomDirDrive, static_cast<char>('A' + drive - 1));
     }
 }
 
@@ -106,31 +91,31 @@ bool endsWadList(const std::string& token, std::string_view listKeyword);
 void onDoomDir(Reader& reader) {
     nextToken(reader);
     if (reader.token.empty()) {
-        frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+        core::fatalError(1, "%s", core::msg::InvalidConfig);
     }
-    const PathArgument argument = pathArgument(reader.token, frame::msg::MissingDoomDir, false);
+    const PathArgument argument = pathArgument(reader.token, core::msg::MissingDoomDir, false);
     if (argument.drive != 0) {
         checkDoomDirDrive(argument.drive);
     }
-    frame::state.doomDrive = argument.drive;
-    frame::state.doomDirectory = argument.path;
+    core::setup.doomDrive = argument.drive;
+    core::setup.doomDirectory = argument.path;
     reader.doomDirRead = true;
     nextToken(reader);
 }
 
 void addWadDirSwitch(const Reader& reader) {
     if (!reader.wadDirRead) {
-        frame::fatalError(1, frame::msg::BadlyPlacedSwitch, "/S");
+        core::fatalError(1, core::msg::BadlyPlacedSwitch, "/S");
     }
     catalogue::wadDirectories[catalogue::wadDirectoryCount - 1]->searchSubdirs = 1;
 }
 
 void addWadDirPath(Reader& reader) {
     if (catalogue::wadDirectoryCount >= catalogue::MaxWadDirectories) {
-        frame::fatalError(1, "%s", frame::msg::TooManyWadDirs);
+        core::fatalError(1, "%s", core::msg::TooManyWadDirs);
     }
     std::unique_ptr<catalogue::WadDirectory> record = catalogue::newWadDirectory();
-    const PathArgument argument = pathArgument(reader.token, frame::msg::MissingWadDir, true);
+    const PathArgument argument = pathArgument(reader.token, core::msg::MissingWadDir, true);
     record->drive = argument.drive;
     record->path = argument.path;
     record->searchSubdirs = 0;
@@ -168,11 +153,11 @@ void splitAutoInclude(const std::string& path, catalogue::WadEntry& record) {
 void onAutoInclude(Reader& reader) {
     for (nextToken(reader); !endsWadList(reader.token, "AUTOINCLUDE"); nextToken(reader)) {
         if (catalogue::autoIncludeCount >= catalogue::MaxAutoIncludes) {
-            frame::fatalError(1, "%s", frame::msg::TooManyAutoIncludes);
+            core::fatalError(1, "%s", core::msg::TooManyAutoIncludes);
         }
         std::unique_ptr<catalogue::WadEntry> record = catalogue::newWadEntry();
         const PathArgument argument =
-            pathArgument(reader.token, frame::msg::MissingAutoInclude, true);
+            pathArgument(reader.token, core::msg::MissingAutoInclude, true);
         record->drive = argument.drive;
         splitAutoInclude(argument.path, *record);
         catalogue::autoIncludes[catalogue::autoIncludeCount] = std::move(record);
@@ -183,9 +168,9 @@ void onAutoInclude(Reader& reader) {
 void onWadInfoFile(Reader& reader) {
     nextToken(reader);
     if (reader.token.empty()) {
-        frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+        core::fatalError(1, "%s", core::msg::InvalidConfig);
     }
-    frame::state.wadInfoFileName = normalisePath(reader.token);
+    core::setup.wadInfoFileName = normalisePath(reader.token);
     reader.wadInfoFileRead = true;
     nextToken(reader);
 }
@@ -200,23 +185,23 @@ constexpr std::array<PlayTypeWord, 3> PlayTypeWords = {{{"ALONE", 1}, {"IPX", 2}
 void onSetPlayType(Reader& reader) {
     nextToken(reader);
     if (reader.token.empty()) {
-        frame::fatalError(1, "%s", frame::msg::MissingPlayType);
+        core::fatalError(1, "%s", core::msg::MissingPlayType);
     }
     for (const PlayTypeWord& word : PlayTypeWords) {
         if (sameWord(reader.token, word.word)) {
-            frame::settings.playType = word.playType;
+            core::settings.playType = word.playType;
             nextToken(reader);
             return;
         }
     }
-    failWithToken(frame::msg::UnknownPlayType, reader.token);
+    failWithToken(core::msg::UnknownPlayType, reader.token);
 }
 
 // SETSKILL, SETCOMPORT and SETNODES take one digit of a range.
 struct DigitSetting {
     char lowest;
     char highest;
-    std::uint8_t frame::LaunchSettings::*field;
+    std::uint8_t core::LaunchSettings::*field;
     const char* message;
 };
 
@@ -226,29 +211,29 @@ void setDigit(Reader& reader, const DigitSetting& setting) {
     if (token.size() != 1 || token[0] < setting.lowest || token[0] > setting.highest) {
         failWithToken(setting.message, token);
     }
-    frame::settings.*setting.field = static_cast<std::uint8_t>(token[0] - '0');
+    core::settings.*setting.field = static_cast<std::uint8_t>(token[0] - '0');
     nextToken(reader);
 }
 
 void onSetSkill(Reader& reader) {
-    setDigit(reader, {'1', '5', &frame::LaunchSettings::skill, frame::msg::InvalidSkill});
+    setDigit(reader, {'1', '5', &core::LaunchSettings::skill, core::msg::InvalidSkill});
 }
 
 void onSetComPort(Reader& reader) {
-    setDigit(reader, {'1', '4', &frame::LaunchSettings::comPort, frame::msg::InvalidComPort});
+    setDigit(reader, {'1', '4', &core::LaunchSettings::comPort, core::msg::InvalidComPort});
 }
 
 void onSetNodes(Reader& reader) {
-    setDigit(reader, {'2', '4', &frame::LaunchSettings::nodes, frame::msg::InvalidNodes});
+    setDigit(reader, {'2', '4', &core::LaunchSettings::nodes, core::msg::InvalidNodes});
 }
 
 void onDeathmatch(Reader& reader) {
-    frame::settings.deathmatch = 1;
+    core::settings.deathmatch = 1;
     nextToken(reader);
 }
 
 void onNoSearch(Reader& reader) {
-    frame::state.noSearch = 1;
+    core::setup.noSearch = 1;
     nextToken(reader);
 }
 
@@ -259,16 +244,16 @@ constexpr std::array<int, 7> DoomVersions = {0, 1, 2, 4, 5, 6, 666};
 constexpr int VersionOutOfRange = 32768;
 
 void onDoomVersion(Reader& reader) {
-    frame::settings.doomVersion = 0;
+    core::settings.doomVersion = 0;
     nextToken(reader);
     const std::string& token = reader.token;
     if (token.size() < 2 || token[0] != '1' || token[1] != '.') {
-        failWithToken(frame::msg::InvalidVersion, token);
+        failWithToken(core::msg::InvalidVersion, token);
     }
     int value = 0;
     for (std::size_t i = 2; i < token.size(); ++i) {
         if (token[i] < '0' || token[i] > '9') {
-            failWithToken(frame::msg::InvalidVersion, token);
+            failWithToken(core::msg::InvalidVersion, token);
         }
         value = value * 10 + (token[i] - '0');
         if (value > VersionOutOfRange) {
@@ -280,9 +265,9 @@ void onDoomVersion(Reader& reader) {
         exists = exists || version == value;
     }
     if (!exists) {
-        failWithToken(frame::msg::NoSuchVersion, token);
+        failWithToken(core::msg::NoSuchVersion, token);
     }
-    frame::settings.doomVersion = static_cast<std::int16_t>(value);
+    core::settings.doomVersion = static_cast<std::int16_t>(value);
     reader.doomVersionRead = true;
     nextToken(reader);
 }
@@ -290,14 +275,14 @@ void onDoomVersion(Reader& reader) {
 void onAddSwitches(Reader& reader) {
     for (nextToken(reader); !reader.token.empty() && reader.token[0] == '-'; nextToken(reader)) {
         bool known = false;
-        for (frame::ExtraSwitch& row : frame::extraSwitches) {
+        for (core::ExtraSwitch& row : core::extraSwitches) {
             if (sameWord(reader.token, row.switchText)) {
                 row.enabled = 1;
                 known = true;
             }
         }
         if (!known) {
-            failWithToken(frame::msg::UnknownSwitch, reader.token);
+            failWithToken(core::msg::UnknownSwitch, reader.token);
         }
     }
 }
@@ -305,16 +290,16 @@ void onAddSwitches(Reader& reader) {
 void onSortFiles(Reader& reader) {
     nextToken(reader);
     if (reader.token.empty()) {
-        frame::fatalError(1, "%s", frame::msg::MissingSortCriteria);
+        core::fatalError(1, "%s", core::msg::MissingSortCriteria);
     }
     if (sameWord(reader.token, "NAME")) {
-        frame::state.sortByName = 1;
+        core::setup.sortByName = 1;
     } else if (sameWord(reader.token, "INFO")) {
-        frame::state.sortByName = 0;
+        core::setup.sortByName = 0;
     } else {
-        failWithToken(frame::msg::UnknownSortCriteria, reader.token);
+        failWithToken(core::msg::UnknownSortCriteria, reader.token);
     }
-    frame::state.sortFiles = 1;
+    core::setup.sortFiles = 1;
     nextToken(reader);
 }
 
@@ -363,51 +348,51 @@ bool endsWadList(const std::string& token, std::string_view listKeyword) {
 // The default WAD directory is DOOM's own directory, on DOOM's drive.
 void fillDefaults(const Reader& reader) {
     if (!reader.doomDirRead) {
-        frame::state.doomDirectory = ".";
-        frame::state.doomDrive = 0;
+        core::setup.doomDirectory = ".";
+        core::setup.doomDrive = 0;
     }
     if (!reader.wadDirRead) {
         std::unique_ptr<catalogue::WadDirectory> record = catalogue::newWadDirectory();
-        record->drive = static_cast<std::uint8_t>(frame::state.doomDrive);
-        record->path = frame::state.doomDirectory;
+        record->drive = static_cast<std::uint8_t>(core::setup.doomDrive);
+        record->path = core::setup.doomDirectory;
         record->searchSubdirs = 0;
         catalogue::wadDirectories[0] = std::move(record);
         catalogue::wadDirectoryCount = 1;
     }
     if (!reader.wadInfoFileRead) {
-        frame::state.wadInfoFileName = "WADS.DSC";
+        core::setup.wadInfoFileName = "WADS.DSC";
     }
     if (!reader.doomVersionRead) {
-        frame::settings.doomVersion = 0;
+        core::settings.doomVersion = 0;
     }
 }
 
 struct VersionRule {
-    bool (*applies)(const frame::LaunchSettings&);
+    bool (*applies)(const core::LaunchSettings&);
     const char* message;
 };
 
 // Made in this order while the version is below 1.2; the first rule that applies ends the run.
 constexpr std::array<VersionRule, 6> VersionRules = {{
-    {[](const frame::LaunchSettings& s) { return s.deathmatch != 0; },
-     frame::msg::DeathmatchNeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.skill == 5; }, frame::msg::Skill5NeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.comPort != 1; },
-     frame::msg::ComPortNeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.playType == 3; }, frame::msg::NullNeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.playType == 2 && s.doomVersion == 0; },
-     frame::msg::IpxNeedsVersion},
-    {[](const frame::LaunchSettings& s) { return s.nodes != 2 && s.doomVersion == 0; },
-     frame::msg::NodesNeedVersion},
+    {[](const core::LaunchSettings& s) { return s.deathmatch != 0; },
+     core::msg::DeathmatchNeedsVersion},
+    {[](const core::LaunchSettings& s) { return s.skill == 5; }, core::msg::Skill5NeedsVersion},
+    {[](const core::LaunchSettings& s) { return s.comPort != 1; },
+     core::msg::ComPortNeedsVersion},
+    {[](const core::LaunchSettings& s) { return s.playType == 3; }, core::msg::NullNeedsVersion},
+    {[](const core::LaunchSettings& s) { return s.playType == 2 && s.doomVersion == 0; },
+     core::msg::IpxNeedsVersion},
+    {[](const core::LaunchSettings& s) { return s.nodes != 2 && s.doomVersion == 0; },
+     core::msg::NodesNeedVersion},
 }};
 
 void checkDoomVersion() {
-    if (frame::settings.doomVersion >= 2) {
+    if (core::settings.doomVersion >= 2) {
         return;
     }
     for (const VersionRule& rule : VersionRules) {
-        if (rule.applies(frame::settings)) {
-            frame::fatalError(1, "%s", rule.message);
+        if (rule.applies(core::settings)) {
+            core::fatalError(1, "%s", rule.message);
         }
     }
 }
@@ -417,7 +402,7 @@ void readKeywords(Reader& reader) {
     while (!reader.token.empty()) {
         const Keyword* keyword = keywordOf(reader.token);
         if (keyword == nullptr) {
-            failWithToken(frame::msg::UnknownKeyword, reader.token);
+            failWithToken(core::msg::UnknownKeyword, reader.token);
         }
         keyword->handler(reader);
     }
@@ -446,7 +431,7 @@ int readConfigToken(platform::DosFile* file, std::string& token) {
     // A token longer than the DOS buffer is refused; collecting stops as soon as it is too long.
     while (c >= 0 && !isWhitespace(c)) {
         if (token.size() == MaxTokenLength) {
-            frame::fatalError(1, "%s", frame::msg::InvalidConfig);
+            core::fatalError(1, "%s", core::msg::InvalidConfig);
         }
         token += static_cast<char>(c);
         c = platform::readChar(file);
@@ -458,11 +443,11 @@ void readConfiguration() {
     catalogue::wadDirectoryCount = 0;
     catalogue::autoIncludeCount = 0;
     Reader reader;
-    const std::string& name = frame::state.configFileName;
+    const std::string& name = core::start.configFileName;
     reader.file = name.empty() ? nullptr : platform::openFile(name, platform::OpenMode::ReadText);
     if (reader.file == nullptr) {
-        if (frame::state.configFromCommandLine == 1) {
-            frame::fatalError(1, "%s", frame::msg::ConfigNotFound);
+        if (core::start.configFromCommandLine == 1) {
+            core::fatalError(1, "%s", core::msg::ConfigNotFound);
         }
     } else {
         readKeywords(reader);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "frame/fatal_error.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/messages.h"
 
 namespace config {
 namespace {
@@ -57,14 +57,14 @@ std::string shortForm(std::string_view component) {
 
 [[noreturn]] void invalidName(std::string_view text) {
     const std::string whole(text);
-    frame::fatalError(1, frame::msg::InvalidName, whole.c_str());
+    core::fatalError(1, core::msg::InvalidName, whole.c_str());
 }
 
 // Only a letter directly followed by the colon at the start of the text is a drive name.
 void checkDriveName(std::string_view text, std::size_t colon) {
     if (colon != 1 || !isLetter(text[0])) {
         const std::string upToColon(text.substr(0, colon + 1));
-        frame::fatalError(1, frame::msg::InvalidDriveName, upToColon.c_str());
+        core::fatalError(1, core::msg::InvalidDriveName, upToColon.c_str());
     }
 }
 

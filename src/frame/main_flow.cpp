@@ -9,41 +9,30 @@
 #include "catalogue/wad_info_file.h"
 #include "catalogue/wad_search.h"
 #include "config/config_reader.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/dos_text.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
+#include "core/text_format.h"
+#include "frame/program_state.h"
 #include "launch/launch_script_writer.h"
 #include "menu/event_loop.h"
 #include "menu/input.h"
 #include "menu/screen.h"
+#include "platform/devices.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 
 namespace frame {
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void recordStart() {
-    state.startDirectory = platform::currentDirectory();
-    char letter = state.startDirectory.empty() ? 'C' : state.startDirectory[0];
-    if (letter >= 'a' && letter <= 'z') {
-        letter = static_cast<char>(letter - 32);
-    }
-    state.startDrive = static_cast<std::uint16_t>(letter - 'A' + 1);
-    state.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
-    state.configFileName = "KESTREL.CFG";
+    core::start.startDirectory = platform::currentDirectory();
+    const char letter =
+        core::upperAscii(core::start.startDirectory.empty() ? 'C' : core::start.startDirectory[0]);
+    core::start.startDrive = static_cast<std::uint16_t>(letter - 'A' + 1);
+    core::menuKept.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
+    core::start.configFileName = "KESTREL.CFG";
 }
 
 // Every argument is looked at before a usage error ends the run.
@@ -51,30 +40,30 @@ void takeCommandLine(int argc, const char* const* argv) {
     bool usageError = argc > 3;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (equalsIgnoringCase(argument, "/R") || equalsIgnoringCase(argument, "-R")) {
-            state.rebuildInfo = 1;
+        if (core::equalsIgnoringCase(argument, "/R") || core::equalsIgnoringCase(argument, "-R")) {
+            core::start.rebuildInfo = 1;
         } else if (!argument.empty() && argument[0] == '+') {
-            state.configFileName = std::string(argument.substr(1));
-            state.configFromCommandLine = 1;
+            core::start.configFileName = std::string(argument.substr(1));
+            core::start.configFromCommandLine = 1;
         } else {
             usageError = true;
         }
     }
     if (usageError) {
-        fatalError(1, msg::Usage, "/R", '+');
+        core::fatalError(1, core::msg::Usage, "/R", '+');
     }
 }
 
 void returnToStart() {
-    platform::selectDrive(state.startDrive);
-    platform::changeDirectory(state.startDirectory);
+    platform::selectDrive(core::start.startDrive);
+    platform::changeDirectory(core::start.startDirectory);
 }
 
 // A WAD info file that cannot be opened forces a rebuild.
 void testWadInfoFile() {
-    platform::DosFile* file = platform::openFile(state.wadInfoFileName, platform::OpenMode::ReadText);
+    platform::DosFile* file = platform::openFile(core::setup.wadInfoFileName, platform::OpenMode::ReadText);
     if (file == nullptr) {
-        state.rebuildInfo = 1;
+        core::start.rebuildInfo = 1;
     } else {
         platform::closeFile(file);
     }
@@ -84,19 +73,19 @@ void buildCatalogue() {
     returnToStart();
     testWadInfoFile();
     catalogue::entryCount = 0;
-    if (state.rebuildInfo == 1) {
-        state.noSearch = 0;
+    if (core::start.rebuildInfo == 1) {
+        core::setup.noSearch = 0;
     }
-    if (state.noSearch != 1) {
+    if (core::setup.noSearch != 1) {
         catalogue::searchWadDirectories();
     }
     returnToStart();
-    if (state.rebuildInfo == 1) {
+    if (core::start.rebuildInfo == 1) {
         platform::writeStandardOutput("Writing WADINFOFILE ...\n");
-        catalogue::writeWadInfoFile(state.wadInfoFileName);
+        catalogue::writeWadInfoFile(core::setup.wadInfoFileName);
     }
     catalogue::readWadInfoFile();
-    if (state.sortFiles == 1) {
+    if (core::setup.sortFiles == 1) {
         catalogue::sortCatalogue();
     }
     catalogue::markAutoIncludes();
@@ -104,14 +93,30 @@ void buildCatalogue() {
 
 } // namespace
 
+// The display goes back before the files are written, so that a failed write's message is seen;
+// the run then ends here, with a line that says where the launch is and what to do with it.
+void endWithLaunch() {
+    menu::hidePointer();
+    platform::displayRestoreMode();
+    core::menuKept.videoModeSet = 0;
+    launch::writeLaunchScript();
+    const std::string& directory = core::start.startDirectory;
+    const bool atRoot = directory.size() <= 3;
+    platform::writeStandardOutput(core::formatText(
+        core::msg::LaunchWritten, (atRoot ? directory.substr(0, 2) : directory).c_str()));
+    core::releaseAll();
+    platform::exitProcess(0);
+}
+
 void kestrelMain(int argc, const char* const* argv) {
+    installReleaseHooks();
     recordStart();
     takeCommandLine(argc, argv);
     config::readConfiguration();
     buildCatalogue();
     menu::paintFirstScreen();
     menu::runMenu();
-    launch::writeLaunchScript();
+    endWithLaunch();
 }
 
 } // namespace frame

@@ -3,6 +3,11 @@
 
 namespace frame {
 
+// Registers each stage's release with core::releaseAll (the catalogue's records).
+void installReleaseHooks();
+
+// Closes every file, frees the catalogue and puts every program-wide record back to its initial
+// values, with the release hooks installed.
 void resetProgramState();
 
 } // namespace frame

@@ -10,14 +10,12 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
-#include "frame/text_format.h"
-#include "menu/input.h"
-#include "platform/devices.h"
+#include "core/dos_text.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
+#include "core/text_format.h"
 #include "platform/dos.h"
-#include "platform/process.h"
 
 namespace launch {
 namespace {
@@ -55,10 +53,10 @@ void put(ScriptFile& out, const char* format, ...) __attribute__((format(printf,
 void put(ScriptFile& out, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = frame::formatTextV(format, arguments);
+    const std::string text = core::formatTextV(format, arguments);
     va_end(arguments);
     if (!platform::writeText(out.file, text)) {
-        frame::fatalError(1, frame::msg::DiskFull);
+        core::fatalError(1, core::msg::DiskFull);
     }
     out.bytesWritten += static_cast<std::int64_t>(text.size());
     for (const char c : text) {
@@ -70,7 +68,7 @@ void put(ScriptFile& out, const char* format, ...) {
 platform::DosFile* create(const char* name) {
     platform::DosFile* file = platform::openFile(name, platform::OpenMode::WriteText);
     if (file == nullptr) {
-        frame::fatalError(1, frame::msg::DiskFull);
+        core::fatalError(1, core::msg::DiskFull);
     }
     return file;
 }
@@ -79,13 +77,13 @@ platform::DosFile* create(const char* name) {
 // another file is replaced.
 void flush(const ScriptFile& out) {
     if (!platform::seekFile(out.file, out.bytesWritten)) {
-        frame::fatalError(1, frame::msg::DiskFull);
+        core::fatalError(1, core::msg::DiskFull);
     }
 }
 
 void close(platform::DosFile* file) {
     if (!platform::closeFile(file)) {
-        frame::fatalError(1, frame::msg::DiskFull);
+        core::fatalError(1, core::msg::DiskFull);
     }
 }
 
@@ -101,36 +99,29 @@ std::string pathText(const ScriptFile& out, std::string_view path) {
     return text;
 }
 
-// The directory and a backslash, without doubling the backslash of a root ("\").
-std::string withBackslash(std::string_view directory) {
-    std::string text(directory);
-    if (text.empty() || text.back() != '\\') {
-        text += '\\';
-    }
-    return text;
-}
+using core::withBackslash;
 
 std::string startDirectoryWithoutDrive() {
-    const std::string& start = frame::state.startDirectory;
+    const std::string& start = core::start.startDirectory;
     return start.size() > 2 ? start.substr(2) : std::string("\\");
 }
 
 void writeHead(ScriptFile& bat) {
     put(bat, "@ECHO OFF\n");
-    if (frame::state.doomDrive != 0) {
-        put(bat, "%c:\n", driveLetter(frame::state.doomDrive));
+    if (core::setup.doomDrive != 0) {
+        put(bat, "%c:\n", driveLetter(core::setup.doomDrive));
     }
-    if (frame::state.doomDirectory != ".") {
-        put(bat, "CD %s\n", pathText(bat, frame::state.doomDirectory).c_str());
+    if (core::setup.doomDirectory != ".") {
+        put(bat, "CD %s\n", pathText(bat, core::setup.doomDirectory).c_str());
     }
-    put(bat, "ECHO.| %s", programName(frame::settings.playType));
+    put(bat, "ECHO.| %s", programName(core::settings.playType));
 }
 
 void writeTail(ScriptFile& bat) {
-    if (frame::state.doomDrive != 0) {
-        put(bat, "%c:\n", driveLetter(frame::state.startDrive));
+    if (core::setup.doomDrive != 0) {
+        put(bat, "%c:\n", driveLetter(core::start.startDrive));
     }
-    if (frame::state.doomDirectory != ".") {
+    if (core::setup.doomDirectory != ".") {
         put(bat, "CD %s\n", pathText(bat, startDirectoryWithoutDrive()).c_str());
     }
 }
@@ -140,11 +131,11 @@ void writeTail(ScriptFile& bat) {
 // and, off the DOOM drive, its drive letter. An entry on the start drive while the DOOM drive is
 // another one gets the start drive's letter, since a path without a letter names the DOOM drive.
 std::string entryPath(const catalogue::WadEntry& entry) {
-    const frame::RunState& run = frame::state;
+    const core::SetupState& run = core::setup;
     std::string path;
     if (entry.drive != run.doomDrive) {
-        const int drive = entry.drive == 0 ? run.startDrive : entry.drive;
-        path += frame::formatText("%c:", driveLetter(drive));
+        const int drive = entry.drive == 0 ? core::start.startDrive : entry.drive;
+        path += core::formatText("%c:", driveLetter(drive));
     }
     if (entry.directory != ".") {
         const std::string prefix = run.doomDirectory + "\\";
@@ -163,7 +154,7 @@ std::string entryPath(const catalogue::WadEntry& entry) {
 // A DOOM line that DOS would cut short is refused before START.BAT replaces the old one.
 void refuseOverlongLine(const ScriptFile& out) {
     if (out.isBatchFile && out.lineLength > MaxBatchLineLength) {
-        frame::fatalError(1, frame::msg::CommandLineTooLong);
+        core::fatalError(1, core::msg::CommandLineTooLong);
     }
 }
 
@@ -179,7 +170,7 @@ bool anySelected() {
 // Writes the items of the parameter list in their fixed order. The play type's item needs no
 // leading separator: the blank after the program name or the start of START.OPT is its place.
 void writeParameterList(ScriptFile& out, bool separatorDue) {
-    const frame::LaunchSettings& s = frame::settings;
+    const core::LaunchSettings& s = core::settings;
     const char sep = out.separator;
     bool devparmWritten = false;
     const auto lead = [&] {
@@ -235,7 +226,7 @@ void writeParameterList(ScriptFile& out, bool separatorDue) {
         lead();
         put(out, "%s%c%d", "-EPISODE", sep, s.episode);
     }
-    for (const frame::ExtraSwitch& row : frame::extraSwitches) {
+    for (const core::ExtraSwitch& row : core::extraSwitches) {
         if (row.enabled == 1) {
             lead();
             put(out, "%s", row.switchText);
@@ -258,18 +249,18 @@ void writeParameterList(ScriptFile& out, bool separatorDue) {
 // its old version, so a failure leaves the previous START.BAT and START.OPT together as they
 // were.
 void writeResponseFileForm(ScriptFile& bat) {
-    const std::string& start = frame::state.startDirectory;
+    const std::string& start = core::start.startDirectory;
     put(bat, " @%s%s\n", pathText(bat, withBackslash(start)).c_str(), "START.OPT");
     writeTail(bat);
     flush(bat);
     ScriptFile opt{create("START.OPT"), '\n', false};
-    writeParameterList(opt, frame::settings.playType != 1);
+    writeParameterList(opt, core::settings.playType != 1);
     close(opt.file);
     close(bat.file);
 }
 
 void writeCommandLineForm(ScriptFile& bat) {
-    if (frame::settings.playType != 1) {
+    if (core::settings.playType != 1) {
         put(bat, " ");
     }
     writeParameterList(bat, true);
@@ -280,19 +271,13 @@ void writeCommandLineForm(ScriptFile& bat) {
 } // namespace
 
 void writeLaunchScript() {
-    menu::hidePointer();
-    platform::displayRestoreMode();
-    frame::state.videoModeSet = 0;
-
     ScriptFile bat{create("START.BAT"), ' ', true};
     writeHead(bat);
-    if (frame::settings.doomVersion >= FirstResponseFileVersion) {
+    if (core::settings.doomVersion >= FirstResponseFileVersion) {
         writeResponseFileForm(bat);
     } else {
         writeCommandLineForm(bat);
     }
-    frame::releaseAll();
-    platform::exitProcess(0);
 }
 
 } // namespace launch

@@ -3,8 +3,9 @@
 
 namespace launch {
 
-// Restores the display, writes the launch files, releases everything and ends with exit code 0
-// (or 1 when a file cannot be written).
-[[noreturn]] void writeLaunchScript();
+// Writes START.BAT (and from DOOM 1.5 on START.OPT) in the start directory from core::settings,
+// core::extraSwitches, core::setup's DOOM drive and directory and the marked catalogue entries.
+// A file that cannot be written ends the run with the disk-full message (the old files stay).
+void writeLaunchScript();
 
 } // namespace launch

@@ -8,9 +8,8 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
-#include "menu/input.h"
-#include "menu/screen.h"
+#include "core/dos_text.h"
+#include "core/launch_settings.h"
 #include "platform/dos.h"
 
 namespace launch {
@@ -25,29 +24,8 @@ struct TokenReader {
     bool error = false; // a bad value: the reading stops
 };
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool isWhiteSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A batch file writes '%' as "%%".
@@ -95,7 +73,7 @@ constexpr const char* ProgramNames[] = {"DOOM", "IPXSETUP", "SERSETUP"};
 
 int playTypeOfProgram(std::string_view token) {
     for (int i = 0; i < 3; ++i) {
-        if (equalsIgnoringCase(token, ProgramNames[i])) {
+        if (core::equalsIgnoringCase(token, ProgramNames[i])) {
             return i + 1;
         }
     }
@@ -110,13 +88,13 @@ void findProgramName(TokenReader& in) {
             in.error = true;
             return;
         }
-        if (equalsIgnoringCase(in.token, "CD")) {
+        if (core::equalsIgnoringCase(in.token, "CD")) {
             nextToken(in);
             continue;
         }
         const int playType = playTypeOfProgram(in.token);
         if (playType != 0) {
-            frame::settings.playType = static_cast<std::uint8_t>(playType);
+            core::settings.playType = static_cast<std::uint8_t>(playType);
             return;
         }
     }
@@ -126,7 +104,7 @@ void findProgramName(TokenReader& in) {
 
 // doomDirectory + "\" + a relative directory, without doubling the backslash of a root.
 std::string belowDoomDirectory(const std::string& relative) {
-    const std::string& doom = frame::state.doomDirectory;
+    const std::string& doom = core::setup.doomDirectory;
     if (!doom.empty() && doom.back() == '\\') {
         return doom + relative;
     }
@@ -146,21 +124,21 @@ void selectMatchingEntry(int drive, const std::string& directory, const std::str
 // One path of a -FILE list, as the writer forms it: without drive letter on the DOOM drive,
 // relative paths below the DOOM directory, the start drive's letter for the start drive.
 void matchFilePath(TokenReader& in, std::string path) {
-    int drive = frame::state.doomDrive;
+    int drive = core::setup.doomDrive;
     if (path.size() >= 2 && path[1] == ':') {
-        const char letter = upper(path[0]);
+        const char letter = core::upperAscii(path[0]);
         if (letter < 'A' || letter > 'Z') {
             in.error = true;
             return;
         }
         drive = letter - 'A' + 1;
-        if (drive == frame::state.startDrive) {
+        if (drive == core::start.startDrive) {
             drive = 0;
         }
         path.erase(0, 2);
     }
     if (path.size() < 4 ||
-        !equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".WAD")) {
+        !core::equalsIgnoringCase(std::string_view(path).substr(path.size() - 4), ".WAD")) {
         in.error = true;
         return;
     }
@@ -170,16 +148,16 @@ void matchFilePath(TokenReader& in, std::string path) {
         return;
     }
     for (char& c : path) {
-        c = upper(c);
+        c = core::upperAscii(c);
     }
 
-    const bool onDoomDrive = drive == frame::state.doomDrive;
+    const bool onDoomDrive = drive == core::setup.doomDrive;
     const std::size_t cut = path.rfind('\\');
     std::string directory;
     std::string name;
     if (cut == std::string::npos) {
         name = path;
-        directory = onDoomDrive ? frame::state.doomDirectory : std::string(".");
+        directory = onDoomDrive ? core::setup.doomDirectory : std::string(".");
     } else if (cut == 0) {
         directory = "\\";
         name = path.substr(1);
@@ -215,12 +193,12 @@ void readWarp(TokenReader& in) {
     if (episode < 0) {
         return;
     }
-    frame::settings.episode = static_cast<std::uint8_t>(episode);
+    core::settings.episode = static_cast<std::uint8_t>(episode);
     const int level = readDigit(in, '1', '9');
     if (level < 0) {
         return;
     }
-    frame::settings.level = static_cast<std::uint8_t>(level);
+    core::settings.level = static_cast<std::uint8_t>(level);
     nextToken(in);
 }
 
@@ -230,7 +208,7 @@ void readComPort(TokenReader& in) {
         in.error = true;
         return;
     }
-    frame::settings.comPort = static_cast<std::uint8_t>(in.token[4] - '0');
+    core::settings.comPort = static_cast<std::uint8_t>(in.token[4] - '0');
     nextToken(in);
 }
 
@@ -252,13 +230,13 @@ using Handler = void (*)(TokenReader&);
 struct Keyword {
     const char* text;
     bool prefixOnly;
-    std::uint8_t frame::LaunchSettings::*field;
+    std::uint8_t core::LaunchSettings::*field;
     char low;
     char high;
     Handler handler;
 };
 
-using S = frame::LaunchSettings;
+using S = core::LaunchSettings;
 constexpr Keyword Keywords[] = {
     {"-SKILL", false, &S::skill, '1', '5', nullptr},
     {"-DEATHMATCH", false, &S::deathmatch, 0, 0, nullptr},
@@ -275,8 +253,8 @@ constexpr Keyword Keywords[] = {
 };
 
 bool matches(const Keyword& keyword, std::string_view token) {
-    return keyword.prefixOnly ? startsWithIgnoringCase(token, keyword.text)
-                              : equalsIgnoringCase(token, keyword.text);
+    return keyword.prefixOnly ? core::startsWithIgnoringCase(token, keyword.text)
+                              : core::equalsIgnoringCase(token, keyword.text);
 }
 
 void handleKeyword(TokenReader& in, const Keyword& keyword) {
@@ -289,9 +267,9 @@ void handleKeyword(TokenReader& in, const Keyword& keyword) {
         if (digit < 0) {
             return;
         }
-        frame::settings.*keyword.field = static_cast<std::uint8_t>(digit);
+        core::settings.*keyword.field = static_cast<std::uint8_t>(digit);
     } else if (keyword.field != nullptr) {
-        frame::settings.*keyword.field = 1;
+        core::settings.*keyword.field = 1;
     }
     nextToken(in);
 }
@@ -337,7 +315,7 @@ void readParameters(TokenReader& in) {
 
 // Clears what the DOOM version does not offer and restores the invariants of the switches.
 void makeConsistent() {
-    frame::LaunchSettings& s = frame::settings;
+    core::LaunchSettings& s = core::settings;
     if (s.doomVersion < 5) {
         s.fastMonsters = 0;
         s.altDeath = 0;
@@ -366,26 +344,15 @@ void makeConsistent() {
     }
 }
 
-void repaintChoices() {
-    menu::paintEpisodes(0);
-    menu::paintLevel(0);
-    menu::paintSkills(0);
-    menu::paintPlayTypes(0);
-    menu::paintDeathmatch(0);
-    menu::paintAltDeath(0);
-    menu::paintNoMonsters(0);
-    menu::paintRespawn(0);
-    menu::paintFastMonsters(0);
-    menu::paintFileList();
-}
+} // namespace
 
-void readLaunchFiles() {
+bool readPreviousLaunch() {
     TokenReader in;
     in.file = platform::openFile("START.BAT", platform::OpenMode::ReadText);
     if (in.file == nullptr) {
-        return;
+        return false;
     }
-    frame::resetLaunchChoices();
+    core::resetLaunchChoices();
     for (int i = 0; i < catalogue::entryCount; ++i) {
         catalogue::entries[i]->selected = 0;
     }
@@ -395,24 +362,7 @@ void readLaunchFiles() {
     }
     closeReader(in);
     makeConsistent();
-    repaintChoices();
-}
-
-} // namespace
-
-void readPreviousLaunch(std::uint8_t byKey) {
-    menu::hidePointer();
-    if (byKey == 0) {
-        menu::unhighlightField(menu::FieldReadPrevious);
-        menu::paintReadPrevious(1);
-        menu::highlightedField = menu::FieldReadPrevious;
-        if (!menu::freshClick()) {
-            menu::showPointer();
-            return;
-        }
-    }
-    readLaunchFiles();
-    menu::showPointer();
+    return true;
 }
 
 } // namespace launch

@@ -6,7 +6,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_analysis.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 
@@ -45,7 +45,7 @@ void onAutoSelect(int byKey) {
         return;
     }
     const std::uint32_t maps = mapsOfMarkedFiles();
-    frame::LaunchSettings& settings = frame::settings;
+    core::LaunchSettings& settings = core::settings;
     if (maps != 0) {
         const int first = std::countr_zero(maps);
         settings.episode = static_cast<std::uint8_t>(first / MapsPerEpisode + 1);

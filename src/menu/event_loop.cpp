@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
-#include "launch/previous_launch_reader.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
+#include "menu/buttons.h"
 #include "menu/auto_select.h"
 #include "menu/file_list.h"
 #include "menu/input.h"
+#include "menu/buttons.h"
 #include "menu/option_fields.h"
 #include "menu/screen.h"
 #include "menu/wad_deletion.h"
@@ -19,12 +20,11 @@
 namespace menu {
 namespace {
 
-using frame::state;
 
 constexpr std::uint8_t GoOn = 1;
 constexpr std::uint8_t Stop = 0;
 
-[[noreturn]] void abortMenu() { frame::fatalError(1, frame::msg::Aborted); }
+[[noreturn]] void abortMenu() { core::fatalError(1, core::msg::Aborted); }
 
 // A handler of the key table; its result is the loop's goOn.
 using KeyAction = std::uint8_t (*)(std::uint16_t key);
@@ -68,7 +68,7 @@ constexpr KeyRow KeyTable[] = {
     {KeyTest::Character, 'M', [](std::uint16_t) { onNoMonsters(1); return GoOn; }},
     {KeyTest::Character, 'N', [](std::uint16_t) { onPlayType(1, 'N'); return GoOn; }},
     {KeyTest::Character, 'P', [](std::uint16_t) { onRespawn(1); return GoOn; }},
-    {KeyTest::Character, 'R', [](std::uint16_t) { launch::readPreviousLaunch(1); return GoOn; }},
+    {KeyTest::Character, 'R', [](std::uint16_t) { onReadPrevious(1); return GoOn; }},
     {KeyTest::Character, 'S', [](std::uint16_t) { onSkill(1); return GoOn; }},
     {KeyTest::Character, 'T', [](std::uint16_t) { onPlayType(1, 'T'); return GoOn; }},
     {KeyTest::Character, 'V', [](std::uint16_t) { onAltDeath(1); return GoOn; }},
@@ -80,7 +80,7 @@ bool keyMatches(const KeyRow& row, std::uint16_t key) {
     case KeyTest::Scan:
         return scanCode == row.code;
     case KeyTest::ScanWithoutMouse:
-        return state.mousePresent == 0 && scanCode == row.code;
+        return core::menuKept.mousePresent == 0 && scanCode == row.code;
     case KeyTest::Character:
         return upperCaseKey(key) == row.code;
     }
@@ -122,13 +122,13 @@ constexpr MouseArea MouseAreas[] = {
     {11, 11, 11, 69, 71, [] { onPrevPage(0); return GoOn; }},
     {9, 9, 9, 1, 15, [] { return static_cast<std::uint8_t>(onStart(0)); }},
     {10, 10, 10, 1, 15, [] { onAutoSelect(0); return GoOn; }},
-    {11, 11, 11, 1, 15, [] { launch::readPreviousLaunch(0); return GoOn; }},
+    {11, 11, 11, 1, 15, [] { onReadPrevious(0); return GoOn; }},
 };
 
 bool pointerIn(const MouseArea& area) {
     const int row = mouseState.row + 1;
     const int column = mouseState.column + 1;
-    const int lastRow = frame::settings.doomVersion >= 2 ? area.lastRowFromVersion2 : area.lastRow;
+    const int lastRow = core::settings.doomVersion >= 2 ? area.lastRowFromVersion2 : area.lastRow;
     return row >= area.firstRow && row <= lastRow && column >= area.firstColumn &&
            column <= area.lastColumn;
 }
@@ -165,7 +165,7 @@ void startWithMouse() {
 
 void startWithoutMouse() {
     highlightedField = FieldFileList;
-    state.listCursor = 1;
+    core::menuKept.listCursor = 1;
     if (catalogue::entryCount > 0) {
         printAt(-1, slotRow(1), slotColumn(1), ColourLightRed, "%-8.8s",
                 catalogue::entries[0]->displayName.c_str());
@@ -175,7 +175,7 @@ void startWithoutMouse() {
 } // namespace
 
 void runMenu() {
-    const bool withMouse = state.mousePresent != 0;
+    const bool withMouse = core::menuKept.mousePresent != 0;
     if (withMouse) {
         startWithMouse();
     } else {

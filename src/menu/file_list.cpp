@@ -3,8 +3,8 @@
 #include "menu/file_list.h"
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
-#include "frame/text_format.h"
+#include "core/launch_settings.h"
+#include "core/text_format.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/process.h"
@@ -12,7 +12,6 @@
 namespace menu {
 namespace {
 
-using frame::state;
 
 constexpr std::uint16_t KeyLeft = 0x4B00;
 constexpr std::uint16_t KeyRight = 0x4D00;
@@ -29,7 +28,7 @@ struct NameColumn {
 constexpr NameColumn NameColumns[] = {{1, -12}, {28, 6}, {55, 24}};
 constexpr int NameWidth = 8;
 
-bool mousePresent() { return state.mousePresent != 0; }
+bool mousePresent() { return core::menuKept.mousePresent != 0; }
 
 // The page that holds the last entry; 0 for an empty catalogue.
 int lastPage() {
@@ -99,13 +98,13 @@ int slotAfterKey(std::uint16_t key, int k) {
     }
 }
 
-void ringBell() { platform::writeStandardOutput(frame::formatText("%c", 7)); }
+void ringBell() { platform::writeStandardOutput(core::formatText("%c", 7)); }
 
 // After a page change without a mouse, the cursor's entry is shown in light red, selected or
 // not, as at the start of the menu.
 void showKeyboardCursor() {
-    if (!mousePresent() && slotHoldsEntry(state.listCursor)) {
-        const int slot = state.listCursor;
+    if (!mousePresent() && slotHoldsEntry(core::menuKept.listCursor)) {
+        const int slot = core::menuKept.listCursor;
         printAt(-1, slotRow(slot), slotColumn(slot), ColourLightRed, "%-8.8s",
                 catalogue::entries[listPage * SlotsPerPage + slot - 1]->displayName.c_str());
     }
@@ -120,7 +119,7 @@ bool slotHoldsEntry(int slot) {
 
 void onFileList(std::uint16_t key) {
     unhighlightField(FieldFileList);
-    const int oldSlot = state.listCursor;
+    const int oldSlot = core::menuKept.listCursor;
     bool pointerHidden = false;
     int slot = 0;
     if (mousePresent()) {
@@ -140,7 +139,6 @@ void onFileList(std::uint16_t key) {
             slot = 0;
         }
     }
-    state.listMouseSlot = static_cast<std::int8_t>(slot);
 
     bool markChanged = false;
     if (slot > 0 && ((mousePresent() && freshClick()) || (!mousePresent() && key == KeySpace))) {
@@ -158,7 +156,7 @@ void onFileList(std::uint16_t key) {
             paintListEntry(slot, true);
         }
         highlightedField = FieldFileList;
-        state.listCursor = static_cast<std::uint8_t>(slot);
+        core::menuKept.listCursor = static_cast<std::uint8_t>(slot);
     } else {
         highlightedField = FieldNone;
     }
@@ -199,8 +197,8 @@ void onNextPage(int byKey) {
         } else {
             ++listPage;
             paintFileList();
-            if (!mousePresent() && !slotHoldsEntry(state.listCursor)) {
-                state.listCursor = static_cast<std::uint8_t>(lastSlotOfPage());
+            if (!mousePresent() && !slotHoldsEntry(core::menuKept.listCursor)) {
+                core::menuKept.listCursor = static_cast<std::uint8_t>(lastSlotOfPage());
             }
             showKeyboardCursor();
         }

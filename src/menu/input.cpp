@@ -1,7 +1,8 @@
 // Mouse and keyboard input over the mouse driver and the BIOS keyboard service.
 #include "menu/input.h"
 
-#include "frame/launch_settings.h"
+#include "core/dos_text.h"
+#include "core/launch_settings.h"
 #include "platform/devices.h"
 
 namespace menu {
@@ -11,13 +12,13 @@ MouseState mouseState;
 std::uint16_t resetMouse() { return platform::mouseReset(); }
 
 void showPointer() {
-    if (frame::state.mousePresent != 0) {
+    if (core::menuKept.mousePresent != 0) {
         platform::mouseShow();
     }
 }
 
 void hidePointer() {
-    if (frame::state.mousePresent != 0) {
+    if (core::menuKept.mousePresent != 0) {
         platform::mouseHide();
     }
 }
@@ -45,8 +46,7 @@ std::uint16_t readKey() { return platform::keyboardReadKey(); }
 
 std::uint8_t upperCaseKey(std::uint16_t key) {
     const auto character = static_cast<std::uint8_t>(key & 0xFF);
-    return (character >= 'a' && character <= 'z') ? static_cast<std::uint8_t>(character - 32)
-                                                   : character;
+    return static_cast<std::uint8_t>(core::upperAscii(static_cast<char>(character)));
 }
 
 void resetInputState() { mouseState = MouseState{}; }

@@ -3,14 +3,14 @@
 // click. Options that the configured DOOM version lacks do not react.
 #include "menu/option_fields.h"
 
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 
 namespace menu {
 namespace {
 
-using frame::settings;
+using core::settings;
 
 // The item of a list field under the pointer: text rows 3-7 are items 1-5.
 int pointerItem() { return mouseState.row + 1 - 2; }
@@ -42,22 +42,22 @@ void onListField(int byKey, MenuField field, std::uint8_t& value, int count,
 // set (FieldNone for none), and its painter.
 struct CheckBoxRule {
     MenuField field;
-    std::uint8_t frame::LaunchSettings::*flag;
+    std::uint8_t core::LaunchSettings::*flag;
     std::int16_t offeredFrom;
     MenuField clears[2];
     void (*paint)(int);
 };
 
 constexpr CheckBoxRule CheckBoxRules[] = {
-    {FieldDeathmatch, &frame::LaunchSettings::deathmatch, 2, {FieldAltDeath, FieldNone},
+    {FieldDeathmatch, &core::LaunchSettings::deathmatch, 2, {FieldAltDeath, FieldNone},
      paintDeathmatch},
-    {FieldAltDeath, &frame::LaunchSettings::altDeath, 5, {FieldDeathmatch, FieldNone},
+    {FieldAltDeath, &core::LaunchSettings::altDeath, 5, {FieldDeathmatch, FieldNone},
      paintAltDeath},
-    {FieldRespawn, &frame::LaunchSettings::respawn, 2, {FieldNoMonsters, FieldNone},
+    {FieldRespawn, &core::LaunchSettings::respawn, 2, {FieldNoMonsters, FieldNone},
      paintRespawn},
-    {FieldNoMonsters, &frame::LaunchSettings::noMonsters, 2, {FieldRespawn, FieldFastMonsters},
+    {FieldNoMonsters, &core::LaunchSettings::noMonsters, 2, {FieldRespawn, FieldFastMonsters},
      paintNoMonsters},
-    {FieldFastMonsters, &frame::LaunchSettings::fastMonsters, 5, {FieldNoMonsters, FieldNone},
+    {FieldFastMonsters, &core::LaunchSettings::fastMonsters, 5, {FieldNoMonsters, FieldNone},
      paintFastMonsters},
 };
 
@@ -185,14 +185,5 @@ void onAltDeath(int byKey) { onCheckBox(byKey, FieldAltDeath); }
 void onRespawn(int byKey) { onCheckBox(byKey, FieldRespawn); }
 void onNoMonsters(int byKey) { onCheckBox(byKey, FieldNoMonsters); }
 void onFastMonsters(int byKey) { onCheckBox(byKey, FieldFastMonsters); }
-
-int onStart(int byKey) {
-    hidePointer();
-    unhighlightField(FieldStart);
-    paintStart(1);
-    highlightedField = FieldStart;
-    showPointer();
-    return (freshClick() || byKey == 1) ? 0 : 1;
-}
 
 } // namespace menu

@@ -1,4 +1,4 @@
-// Handlers of the option fields: episode, skill, play type, level, the five check boxes, start.
+// Handlers of the option fields: episode, skill, play type, level, the five check boxes.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,5 @@ void onAltDeath(int byKey);
 void onRespawn(int byKey);
 void onNoMonsters(int byKey);
 void onFastMonsters(int byKey);
-// 0 ends the menu, 1 goes on.
-int onStart(int byKey);
 
 } // namespace menu

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
-#include "frame/messages.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
+#include "core/messages.h"
 #include "menu/file_list.h"
 #include "menu/input.h"
 #include "platform/devices.h"
@@ -27,7 +27,7 @@ const char* const TitleText = "DOOM Kestrel v1.10 - WAD launcher";
 
 namespace {
 
-using frame::settings;
+using core::settings;
 
 // The summary text of a file-list entry starts this many columns after its name.
 constexpr int InfoTextOffset = 9;
@@ -68,7 +68,7 @@ constexpr int NextPageColumn = 78;
 // The five check boxes: the flag shown in the box, the place, and the first DOOM version that
 // offers the option (older versions show it dark grey).
 struct CheckBoxLayout {
-    std::uint8_t frame::LaunchSettings::*flag;
+    std::uint8_t core::LaunchSettings::*flag;
     int row;
     int column;
     std::int16_t offeredFrom;
@@ -78,11 +78,11 @@ struct CheckBoxLayout {
 enum CheckBoxIndex { BoxDeathmatch, BoxAltDeath, BoxNoMonsters, BoxRespawn, BoxFastMonsters };
 
 constexpr CheckBoxLayout CheckBoxes[] = {
-    {&frame::LaunchSettings::deathmatch, 8, 56, 2, "(D)EATHMATCH!        "},
-    {&frame::LaunchSettings::altDeath, 9, 56, 5, "DEATHMATCH! (V)2.0   "},
-    {&frame::LaunchSettings::noMonsters, 9, 28, 2, "No (M)onsters        "},
-    {&frame::LaunchSettings::respawn, 10, 28, 2, "Res(P)awn monsters   "},
-    {&frame::LaunchSettings::fastMonsters, 11, 28, 5, "(F)ast monsters      "},
+    {&core::LaunchSettings::deathmatch, 8, 56, 2, "(D)EATHMATCH!        "},
+    {&core::LaunchSettings::altDeath, 9, 56, 5, "DEATHMATCH! (V)2.0   "},
+    {&core::LaunchSettings::noMonsters, 9, 28, 2, "No (M)onsters        "},
+    {&core::LaunchSettings::respawn, 10, 28, 2, "Res(P)awn monsters   "},
+    {&core::LaunchSettings::fastMonsters, 11, 28, 5, "(F)ast monsters      "},
 };
 
 // The three buttons, white until highlighted.
@@ -188,7 +188,7 @@ void printAt(int box, int row, int column, int colour, const char* format, ...) 
 
 void initVideo() {
     if (!platform::displaySetMode()) {
-        frame::fatalError(1, frame::msg::NoVga);
+        core::fatalError(1, core::msg::NoVga);
     }
     platform::displayClear();
 }
@@ -281,7 +281,7 @@ void unhighlightField(std::uint8_t nextField) {
     }
     if (highlightedField == FieldFileList) {
         hidePointer();
-        paintListEntry(frame::state.listCursor, false);
+        paintListEntry(core::menuKept.listCursor, false);
         showPointer();
         return;
     }
@@ -293,7 +293,7 @@ void unhighlightField(std::uint8_t nextField) {
 void paintFirstScreen() {
     listPage = 0;
     initVideo();
-    frame::state.videoModeSet = 1;
+    core::menuKept.videoModeSet = 1;
     printAt(-1, 1, 1, ColourWhite, "%s", TitleText);
     printAt(-1, PageRow, PageLabelColumn, ColourWhite, "PAGE");
     paintEpisodes(0);

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
-#include "frame/text_format.h"
+#include "core/dos_text.h"
+#include "core/launch_settings.h"
+#include "core/text_format.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/dos.h"
@@ -84,7 +85,7 @@ void drawDialog(const catalogue::WadEntry& entry) {
 // The catalogue index of the entry at listCursor on the shown page, or -1 when that slot holds
 // no entry.
 int entryAtCursor() {
-    const int slot = frame::state.listCursor;
+    const int slot = core::menuKept.listCursor;
     if (slot < 1 || slot > SlotsPerPage) {
         return -1;
     }
@@ -106,18 +107,18 @@ void removeEntry(int index) {
 // the last entry of the page (an empty page keeps slot 1, where nothing acts), and the cursor
 // entry is drawn highlighted again after the repaint of the list.
 void placeKeyboardCursor() {
-    if (frame::state.mousePresent != 0) {
+    if (core::menuKept.mousePresent != 0) {
         return;
     }
     if (entryAtCursor() < 0) {
         const int onPage = catalogue::entryCount - listPage * SlotsPerPage;
-        frame::state.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
+        core::menuKept.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
     }
     highlightedField = FieldFileList;
     const int index = entryAtCursor();
     if (index >= 0) {
         const catalogue::WadEntry& entry = *catalogue::entries[index];
-        printAt(-1, slotRow(frame::state.listCursor), slotColumn(frame::state.listCursor),
+        printAt(-1, slotRow(core::menuKept.listCursor), slotColumn(core::menuKept.listCursor),
                 entry.selected != 0 ? ColourLightGreen : ColourLightRed, "%s",
                 entry.displayName.c_str());
     }
@@ -134,17 +135,13 @@ void finishDelete() {
 // A directory at the root ("\\", or a start directory "C:\\") already ends in a backslash, which
 // is not doubled: MS-DOS would read "\\\\" as a network name.
 std::string deletionPath(const catalogue::WadEntry& entry) {
-    const int drive = entry.drive != 0 ? entry.drive : frame::state.startDrive;
+    const int drive = entry.drive != 0 ? entry.drive : core::start.startDrive;
     std::string directory = entry.directory;
     if (directory == ".") {
-        const std::string& start = frame::state.startDirectory;
+        const std::string& start = core::start.startDirectory;
         directory = (start.size() >= 2 && start[1] == ':') ? start.substr(2) : start;
     }
-    std::string path = frame::formatText("%c:", 'A' + drive - 1) + directory;
-    if (path.back() != '\\') {
-        path += '\\';
-    }
-    return path + entry.fileName;
+    return core::joinDosPath(core::formatText("%c:", 'A' + drive - 1) + directory, entry.fileName);
 }
 
 bool confirmDelete(int index) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
@@ -24,8 +24,8 @@ class CatalogueTest : public ::testing::Test {
     // the program's start.
     void startIn(const std::string& relative) {
         tree.startIn(relative);
-        frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-        frame::state.startDirectory = platform::currentDirectory();
+        core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+        core::start.startDirectory = platform::currentDirectory();
     }
 
     void addDirectory(std::uint8_t drive, const std::string& path, bool subdirs) {

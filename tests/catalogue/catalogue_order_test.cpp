@@ -63,8 +63,8 @@ TEST_F(CatalogueOrder, SortsByNameOrInfoKeepingTheOrderOfEqualKeys) {
         for (std::size_t i = 0; i < std::size(files); ++i) {
             addEntry(0, i == 5 ? "\\V" : "\\W", files[i].first).infoText = files[i].second;
         }
-        frame::state.sortFiles = c.sortFiles;
-        frame::state.sortByName = c.sortByName;
+        core::setup.sortFiles = c.sortFiles;
+        core::setup.sortByName = c.sortByName;
         sortCatalogue();
         EXPECT_EQ(order(), c.order);
     }
@@ -83,8 +83,8 @@ TEST_F(CatalogueOrder, InfoKeysEndAtTheirFirstZeroByteAndCompareAsUnsignedBytes)
     for (const auto& [name, infoText] : files) {
         addEntry(0, "\\W", name).infoText = infoText;
     }
-    frame::state.sortFiles = 1;
-    frame::state.sortByName = 0;
+    core::setup.sortFiles = 1;
+    core::setup.sortByName = 0;
     sortCatalogue();
     EXPECT_EQ(order(), "\\W ZEROB.WAD\n\\W ZEROA.WAD\n\\W MARK.WAD\n\\W LOWER.WAD\n"
                        "\\W HIGH.WAD\n");
@@ -96,7 +96,7 @@ TEST_F(CatalogueOrder, SortsAReversedThousandInFull) {
         std::snprintf(name, sizeof name, "F%03d.WAD", i);
         addEntry(0, ".", name);
     }
-    frame::state.sortFiles = 1;
+    core::setup.sortFiles = 1;
     sortCatalogue();
     for (int i = 0; i < 1000; ++i) {
         char name[16];

@@ -17,6 +17,8 @@ using testsupport::RunResult;
 
 const char* const Searching = "Searching for WAD files ...\n";
 const char* const Writing = "Writing WADINFOFILE ...\n";
+const char* const Launched =
+    "Launch written to C:\\GAMES\\START.BAT - play it with kestrel-play, or type START in DOSBox.\n";
 
 class CatalogueRun : public ::testing::Test {
   protected:
@@ -54,7 +56,7 @@ TEST_F(CatalogueRun, AMissingInfoFileIsRebuiltAndAutoIncludesReachTheLaunchScrip
     config("WADDIR \\WADS /S\nAUTOINCLUDE \\WADS\\SUB\\B.WAD \\WADS\\ZED.WAD\n");
     const RunResult result = run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, std::string(Searching) + Writing);
+    EXPECT_EQ(result.output, std::string(Searching) + Writing + Launched);
     EXPECT_EQ(infoFile(), FullInfoFile);
     EXPECT_NE(startBat().find("-FILE \\WADS\\ZED.WAD \\WADS\\SUB\\B.WAD\r\n"), std::string::npos)
         << startBat();
@@ -68,7 +70,7 @@ TEST_F(CatalogueRun, ALaterRunTakesTheTextsWithoutAnalysing) {
     wad("c/WADS/NEW.WAD", "E3M3");
     const RunResult result = run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, Searching);
+    EXPECT_EQ(result.output, std::string(Searching) + Launched);
     EXPECT_EQ(infoFile(), FullInfoFile);
 
     // A rebuild now meets the damaged file; the info file stays as it was.
@@ -83,12 +85,12 @@ TEST_F(CatalogueRun, NosearchTakesTheCatalogueFromTheInfoFileUnlessRebuilding) {
     tree.write("c/GAMES/WADS.DSC", "0 \\WADS GONE.WAD E1M1\r\n0 \\WADS A.WAD c\r\n");
     RunResult result = run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.output, Launched);
     EXPECT_NE(startBat().find("-FILE \\WADS\\GONE.WAD\r\n"), std::string::npos) << startBat();
 
     result = run({"-r"});
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, std::string(Searching) + Writing);
+    EXPECT_EQ(result.output, std::string(Searching) + Writing + Launched);
     EXPECT_EQ(infoFile(), FullInfoFile);
     EXPECT_EQ(startBat().find("-FILE"), std::string::npos) << startBat();
 }
@@ -100,13 +102,13 @@ TEST_F(CatalogueRun, AnEmptyCatalogueDeletesTheInfoFileSoTheNextRunRebuilds) {
     RunResult result = run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "No WAD files found!\n");
-    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.output, Launched);
     EXPECT_FALSE(tree.exists("c/GAMES/WADS.DSC"));
 
     result = run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "No WAD files found!\n");
-    EXPECT_EQ(result.output, std::string(Searching) + Writing);
+    EXPECT_EQ(result.output, std::string(Searching) + Writing + Launched);
     EXPECT_FALSE(tree.exists("c/GAMES/WADS.DSC"));
     EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
 }

@@ -33,13 +33,13 @@ class WadInfoFile : public CatalogueTest {
   protected:
     void SetUp() override {
         startIn("c/GAMES");
-        frame::state.wadInfoFileName = "WADS.DSC";
+        core::setup.wadInfoFileName = "WADS.DSC";
     }
     int read() {
         return exitCodeOf([] { readWadInfoFile(); });
     }
     int write() {
-        return exitCodeOf([] { writeWadInfoFile(frame::state.wadInfoFileName); });
+        return exitCodeOf([] { writeWadInfoFile(core::setup.wadInfoFileName); });
     }
     void infoFile(const std::string& bytes) { tree.write("c/GAMES/WADS.DSC", bytes); }
     std::string infoFile() const { return tree.read("c/GAMES/WADS.DSC"); }
@@ -172,7 +172,7 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
              huge + " " + huge + " " + huge +
              "\r\n"
              "26 \\WADS LAST.WAD");
-    frame::state.noSearch = 1;
+    core::setup.noSearch = 1;
     ASSERT_EQ(read(), -1) << run.error;
     EXPECT_EQ(entriesWithTexts(), "0 \\WADS Z.WAD|Z       |" + text(" E1M1") +
                                       "||\n"
@@ -196,7 +196,7 @@ TEST_F(WadInfoFile, NosearchTakesAThousandLinesAndIgnoresTheRest) {
         lines += "0 . F" + std::to_string(i) + ".WAD x\r\n";
     }
     infoFile(lines);
-    frame::state.noSearch = 1;
+    core::setup.noSearch = 1;
     ASSERT_EQ(read(), -1) << run.error;
     EXPECT_EQ(entryCount, 1000);
     EXPECT_EQ(cattest::entry(999).fileName, "F999.WAD");
@@ -206,7 +206,7 @@ TEST_F(WadInfoFile, AnEmptyCatalogueDeletesTheFileAndEndsTheRun) {
     for (const std::uint8_t noSearch : {1, 0}) {
         SCOPED_TRACE(noSearch);
         infoFile(noSearch ? "" : "0 . GONE.WAD x\r\n");
-        frame::state.noSearch = noSearch;
+        core::setup.noSearch = noSearch;
         run.error.clear();
         EXPECT_EQ(read(), 1);
         EXPECT_EQ(run.error, "No WAD files found!\n");
@@ -230,7 +230,7 @@ TEST_F(WadInfoFile, FilesThatCannotBeReadOrWrittenEndTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         addEntry(0, ".", "A.WAD");
-        frame::state.wadInfoFileName = c.fileName;
+        core::setup.wadInfoFileName = c.fileName;
         run.error.clear();
         EXPECT_EQ(write(), 1);
         EXPECT_EQ(run.error, "ERROR - Cannot write WAD info file\n");

@@ -190,7 +190,7 @@ TEST_F(WadSearch, AnalysesEachFileOnlyWhileRebuilding) {
     writeWad("c/GAMES/MAP.WAD", "E1M2");
     writeWad("c/GAMES/SUB/SND.WAD", "DSPISTOL:4");
     addDirectory(0, ".", true);
-    frame::state.rebuildInfo = 1;
+    core::start.rebuildInfo = 1;
     EXPECT_EQ(search(), -1) << run.error;
     ASSERT_EQ(entryCount, 2);
     EXPECT_EQ(cattest::entry(0).mapMask, 2U);
@@ -200,12 +200,12 @@ TEST_F(WadSearch, AnalysesEachFileOnlyWhileRebuilding) {
     releaseCatalogue();
     writeWad("c/GAMES/SUB/BAD.WAD", "--magic=ZZZZ");
     addDirectory(0, ".", true);
-    frame::state.rebuildInfo = 0;
+    core::start.rebuildInfo = 0;
     EXPECT_EQ(search(), -1);
     EXPECT_EQ(entryCount, 3);
     releaseCatalogue();
     addDirectory(0, ".", true);
-    frame::state.rebuildInfo = 1;
+    core::start.rebuildInfo = 1;
     EXPECT_EQ(search(), 1);
     EXPECT_EQ(run.error, "ERROR - File BAD.WAD is not a WAD file\n");
     expectAtStart();

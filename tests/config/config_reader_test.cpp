@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "config/config_reader.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
@@ -40,10 +40,10 @@ std::string autoIncludes() {
 
 // Every other output of the reader in one line.
 std::string settings() {
-    const frame::LaunchSettings& s = frame::settings;
-    const frame::RunState& r = frame::state;
+    const core::LaunchSettings& s = core::settings;
+    const core::SetupState& r = core::setup;
     std::string switches;
-    for (const frame::ExtraSwitch& row : frame::extraSwitches) {
+    for (const core::ExtraSwitch& row : core::extraSwitches) {
         if (row.enabled != 0) {
             switches += std::string(switches.empty() ? "" : ",") + row.switchText;
         }
@@ -70,9 +70,9 @@ struct ReaderRun {
         tree.mount('D');
         tree.write(start + "/KESTREL.CFG", text);
         tree.startIn(start);
-        frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-        frame::state.startDirectory = platform::currentDirectory();
-        frame::state.configFileName = "KESTREL.CFG";
+        core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+        core::start.startDirectory = platform::currentDirectory();
+        core::start.configFileName = "KESTREL.CFG";
         return exitCodeOf([] { config::readConfiguration(); });
     }
 };
@@ -204,8 +204,8 @@ TEST(ConfigReader, MissingDefaultFileLeavesTheDefaults) {
     DosTree tree;
     InProcess run;
     tree.startIn("c/GAMES");
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-    frame::state.configFileName = "KESTREL.CFG";
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    core::start.configFileName = "KESTREL.CFG";
     ASSERT_EQ(exitCodeOf([] { config::readConfiguration(); }), -1);
     EXPECT_EQ(wadDirectories(), "0 .");
     EXPECT_EQ(settings(), Defaults);

@@ -9,16 +9,30 @@ namespace {
 using testsupport::DosTree;
 using testsupport::runProgram;
 
-TEST(MainFlow, AcceptedCommandLinesGetPastTheUsageCheck) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"/r"}, {"-R"}, {"+x.cfg"}, {"/R", "+x.cfg"}, {"+a.cfg", "+b.cfg"},
+TEST(MainFlow, AcceptedCommandLinesReadTheConfigurationTheyName) {
+    // Each configuration holds one unknown keyword, so the message names the file that was read.
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
     };
-    for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments[0]);
+    const Case cases[] = {
+        {{"/r"}, "ERROR - Unknown keyword DEFAULTKEY in configuration file\n"},
+        {{"-R"}, "ERROR - Unknown keyword DEFAULTKEY in configuration file\n"},
+        {{"+x.cfg"}, "ERROR - Unknown keyword XKEY in configuration file\n"},
+        {{"/R", "+x.cfg"}, "ERROR - Unknown keyword XKEY in configuration file\n"},
+        {{"+a.cfg", "+b.cfg"}, "ERROR - Unknown keyword BKEY in configuration file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
         DosTree tree;
+        tree.write("c/GAMES/KESTREL.CFG", "DEFAULTKEY\n");
+        tree.write("c/GAMES/X.CFG", "XKEY\n");
+        tree.write("c/GAMES/A.CFG", "AKEY\n");
+        tree.write("c/GAMES/B.CFG", "BKEY\n");
         tree.startIn("c/GAMES");
-        const auto result = runProgram(arguments);
-        EXPECT_EQ(result.error.find("Usage"), std::string::npos) << result.error;
+        const auto result = runProgram(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.error, c.error);
     }
 }
 

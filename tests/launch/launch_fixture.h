@@ -5,7 +5,8 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
+#include "frame/main_flow.h"
 #include "frame/program_state.h"
 #include "launch/launch_script_writer.h"
 #include "platform/dos.h"
@@ -48,10 +49,10 @@ struct LaunchTree {
         frame::resetProgramState();
         startFolder = hostFolderOf(startDirectory);
         tree.startIn(startFolder);
-        frame::state.startDirectory = platform::currentDirectory();
-        frame::state.startDrive = DriveC;
-        frame::state.doomDrive = 0;
-        frame::state.doomDirectory = ".";
+        core::start.startDirectory = platform::currentDirectory();
+        core::start.startDrive = DriveC;
+        core::setup.doomDrive = 0;
+        core::setup.doomDirectory = ".";
     }
 
     static void addEntry(int drive, const std::string& directory, const std::string& fileName,
@@ -66,9 +67,9 @@ struct LaunchTree {
         catalogue::entries[catalogue::entryCount++] = std::move(entry);
     }
 
-    // Runs the writer; its exit code.
+    // Ends the run as the program does after the start command; its exit code.
     static int writeScript() {
-        return testsupport::exitCodeOf([] { launch::writeLaunchScript(); });
+        return testsupport::exitCodeOf([] { frame::endWithLaunch(); });
     }
 
     std::string startFile(const std::string& name) const {
@@ -83,7 +84,7 @@ struct LaunchTree {
 };
 
 // The launch settings as one line, for readable comparisons.
-inline std::string describe(const frame::LaunchSettings& s) {
+inline std::string describe(const core::LaunchSettings& s) {
     return "episode " + std::to_string(s.episode) + " level " + std::to_string(s.level) +
            " skill " + std::to_string(s.skill) + " playType " + std::to_string(s.playType) +
            " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "launch_fixture.h"
 #include "support/fault_injection.h"
 
@@ -30,12 +30,12 @@ TEST(LaunchScriptWriter, CommandLineFormOfTheWorkedExample) {
     testsupport::MemoryDisplay display;
     display.modeSet = true;
     LaunchTree launch("C:\\TOOLS", &display);
-    frame::state.videoModeSet = 1;
-    frame::settings.doomVersion = 2;
-    frame::settings.skill = 4;
-    frame::settings.deathmatch = 1;
-    frame::settings.episode = 2;
-    frame::settings.level = 5;
+    core::menuKept.videoModeSet = 1;
+    core::settings.doomVersion = 2;
+    core::settings.skill = 4;
+    core::settings.deathmatch = 1;
+    core::settings.episode = 2;
+    core::settings.level = 5;
     LaunchTree::addEntry(0, "\\WADS", "OTHER.WAD", false);
     LaunchTree::addEntry(0, "\\WADS", "MYMAP.WAD");
 
@@ -45,18 +45,18 @@ TEST(LaunchScriptWriter, CommandLineFormOfTheWorkedExample) {
               "ECHO.| DOOM -SKILL 4 -DEATHMATCH -DEVPARM -WARP 2 5 -FILE \\WADS\\MYMAP.WAD\r\n");
     EXPECT_FALSE(launch.hasStartFile("START.OPT"));
     EXPECT_EQ(display.restoreCount, 1);
-    EXPECT_EQ(frame::state.videoModeSet, 0);
+    EXPECT_EQ(core::menuKept.videoModeSet, 0);
     EXPECT_EQ(catalogue::entryCount, 0) << "everything is released before the exit";
 }
 
 TEST(LaunchScriptWriter, ResponseFileFormOfTheWorkedExample) {
     LaunchTree launch("C:\\TOOLS");
-    frame::settings.doomVersion = 5;
-    frame::settings.playType = 2;
-    frame::settings.nodes = 3;
-    frame::settings.fastMonsters = 1;
-    frame::state.doomDrive = DriveD;
-    frame::state.doomDirectory = "\\DOOM";
+    core::settings.doomVersion = 5;
+    core::settings.playType = 2;
+    core::settings.nodes = 3;
+    core::settings.fastMonsters = 1;
+    core::setup.doomDrive = DriveD;
+    core::setup.doomDirectory = "\\DOOM";
     LaunchTree::addEntry(DriveD, "\\DOOM\\WADS", "A.WAD");
     LaunchTree::addEntry(DriveE, "\\WADS", "B.WAD");
     launch.putStartFile("START.BAT", "old contents that are replaced\r\n");
@@ -81,8 +81,8 @@ struct Case {
 };
 
 void doomOnD() {
-    frame::state.doomDrive = DriveD;
-    frame::state.doomDirectory = "\\DOOM";
+    core::setup.doomDrive = DriveD;
+    core::setup.doomDirectory = "\\DOOM";
 }
 
 // A catalogue over every place a file can lie, relative to DOOM on D:\DOOM and a start on C:.
@@ -103,67 +103,67 @@ void filesEverywhere() {
 TEST(LaunchScriptWriter, ParameterListAndPaths) {
     const Case cases[] = {
         {"initial settings, response file: a single empty line",
-         [] { frame::settings.doomVersion = 5; }, "C:\\TOOLS",
+         [] { core::settings.doomVersion = 5; }, "C:\\TOOLS",
          "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n", "\n"},
         {"initial settings, command line", [] {}, "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM\n", nullptr},
         {"-DEVPARM once, before the first monster switch, warp without -EPISODE",
          [] {
-             frame::settings.doomVersion = 6;
-             frame::settings.respawn = 1;
-             frame::settings.fastMonsters = 1;
-             frame::settings.episode = 3;
-             frame::settings.level = 9;
+             core::settings.doomVersion = 6;
+             core::settings.respawn = 1;
+             core::settings.fastMonsters = 1;
+             core::settings.episode = 3;
+             core::settings.level = 9;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n",
          "-DEVPARM\n-RESPAWN\n-FAST\n-WARP\n3\n9\n"},
         {"-DEVPARM with -NOMONSTERS alone",
          [] {
-             frame::settings.doomVersion = 2;
-             frame::settings.noMonsters = 1;
+             core::settings.doomVersion = 2;
+             core::settings.noMonsters = 1;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -DEVPARM -NOMONSTERS\n", nullptr},
         {"no -DEVPARM without monster switches or warp; -EPISODE at level 1",
          [] {
-             frame::settings.doomVersion = 2;
-             frame::settings.skill = 5;
-             frame::settings.deathmatch = 1;
-             frame::settings.episode = 2;
+             core::settings.doomVersion = 2;
+             core::settings.skill = 5;
+             core::settings.deathmatch = 1;
+             core::settings.episode = 2;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -SKILL 5 -DEATHMATCH -EPISODE 2\n", nullptr},
         {"null-modem on COM2, command line",
          [] {
-             frame::settings.doomVersion = 2;
-             frame::settings.playType = 3;
-             frame::settings.comPort = 2;
-             frame::settings.skill = 1;
+             core::settings.doomVersion = 2;
+             core::settings.playType = 3;
+             core::settings.comPort = 2;
+             core::settings.skill = 1;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| SERSETUP -COM2 -SKILL 1\n", nullptr},
         {"null-modem on COM4, response file",
          [] {
-             frame::settings.doomVersion = 666;
-             frame::settings.playType = 3;
-             frame::settings.comPort = 4;
+             core::settings.doomVersion = 666;
+             core::settings.playType = 3;
+             core::settings.comPort = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| SERSETUP @C:\\TOOLS\\START.OPT\n", "-COM4\n"},
         {"IPX on the command line",
          [] {
-             frame::settings.doomVersion = 1;
-             frame::settings.playType = 2;
-             frame::settings.nodes = 4;
+             core::settings.doomVersion = 1;
+             core::settings.playType = 2;
+             core::settings.nodes = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| IPXSETUP -NODES 4\n", nullptr},
         {"deathmatch 2.0 and the extra switches in table order",
          [] {
-             frame::settings.doomVersion = 5;
-             frame::settings.altDeath = 1;
-             frame::extraSwitches[4].enabled = 1;
-             frame::extraSwitches[0].enabled = 1;
+             core::settings.doomVersion = 5;
+             core::settings.altDeath = 1;
+             core::extraSwitches[4].enabled = 1;
+             core::extraSwitches[0].enabled = 1;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n",
          "-DEATHMATCH\n-ALTDEATH\n-NOJOY\n-NOSOUND\n"},
         {"paths relative to the DOOM directory, full elsewhere, start drive lettered",
          [] {
-             frame::settings.doomVersion = 5;
+             core::settings.doomVersion = 5;
              doomOnD();
              filesEverywhere();
          },
@@ -173,7 +173,7 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "E:F.WAD\nE:\\DOOM\\WADS\\G.WAD\nE:WADS\\H.WAD\nC:\\WADS\\I.WAD\nC:J.WAD\n"},
         {"the same paths on the command line (three left out to fit the DOS line)",
          [] {
-             frame::settings.doomVersion = 4;
+             core::settings.doomVersion = 4;
              doomOnD();
              filesEverywhere();
              for (int i = 1; i <= 3; ++i) {
@@ -195,8 +195,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          nullptr},
         {"DOOMDIR on the start drive: CD lines only",
          [] {
-             frame::settings.doomVersion = 5;
-             frame::state.doomDirectory = "\\GAMES\\DOOM";
+             core::settings.doomVersion = 5;
+             core::setup.doomDirectory = "\\GAMES\\DOOM";
              LaunchTree::addEntry(0, "\\GAMES\\DOOM\\WADS", "A.WAD");
              LaunchTree::addEntry(0, ".", "B.WAD");
              LaunchTree::addEntry(DriveD, "\\GAMES\\DOOM\\WADS", "C.WAD");
@@ -206,21 +206,21 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
          "-FILE\nWADS\\A.WAD\nB.WAD\nD:\\GAMES\\DOOM\\WADS\\C.WAD\n"},
         {"a start directory at the root: one backslash",
          [] {
-             frame::settings.doomVersion = 5;
+             core::settings.doomVersion = 5;
              doomOnD();
          },
          "C:\\", "@ECHO OFF\nD:\nCD \\DOOM\nECHO.| DOOM @C:\\START.OPT\nC:\nCD \\\n", "\n"},
         {"'%' doubled on START.BAT lines, as is in START.OPT",
          [] {
-             frame::settings.doomVersion = 5;
-             frame::state.doomDirectory = "\\DOOM%1";
+             core::settings.doomVersion = 5;
+             core::setup.doomDirectory = "\\DOOM%1";
              LaunchTree::addEntry(0, "\\MY%DIR", "A%B.WAD");
          },
          "C:\\100%", "@ECHO OFF\nCD \\DOOM%%1\nECHO.| DOOM @C:\\100%%\\START.OPT\nCD \\100%%\n",
          "-FILE\n\\MY%DIR\\A%B.WAD\n"},
         {"'%' doubled in a path on the command line",
          [] {
-             frame::settings.doomVersion = 2;
+             core::settings.doomVersion = 2;
              LaunchTree::addEntry(0, "\\MY%DIR", "A%B.WAD");
          },
          "C:\\100%", "@ECHO OFF\nECHO.| DOOM -FILE \\MY%%DIR\\A%%B.WAD\n", nullptr},
@@ -261,7 +261,7 @@ TEST(LaunchScriptWriter, AFailedWriteEndsWithTheMessageAndKeepsTheOldFiles) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         LaunchTree launch;
-        frame::settings.doomVersion = 5;
+        core::settings.doomVersion = 5;
         doomOnD();
         for (char name = 'A'; name <= c.lastFile; ++name) {
             LaunchTree::addEntry(DriveE, "\\SOME\\WADS", std::string(1, name) + "LONGNAME.WAD");
@@ -308,7 +308,7 @@ TEST(LaunchScriptWriter, ADoomLineLongerThanDosReadsIsRefused) {
         SCOPED_TRACE(c.lastFile);
         LaunchTree launch;
         launch.putStartFile("START.BAT", "old\r\n");
-        frame::settings.doomVersion = 2;
+        core::settings.doomVersion = 2;
         for (int i = 0; i < 8; ++i) {
             LaunchTree::addEntry(0, ".", "LEVEL00" + std::to_string(i) + ".WAD");
         }

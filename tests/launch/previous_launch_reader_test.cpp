@@ -4,8 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "launch/previous_launch_reader.h"
+#include "menu/buttons.h"
 #include "launch_fixture.h"
 #include "menu/input.h"
 #include "menu/screen.h"
@@ -20,8 +21,8 @@ using launchtest::selectedEntries;
 
 // DOOM in D:\DOOM, the start in C:\TOOLS, and one file in each kind of place.
 void doomOnDWithCatalogue() {
-    frame::state.doomDrive = DriveD;
-    frame::state.doomDirectory = "\\DOOM";
+    core::setup.doomDrive = DriveD;
+    core::setup.doomDirectory = "\\DOOM";
     LaunchTree::addEntry(0, "\\WADS", "A.WAD", false);            // 0
     LaunchTree::addEntry(DriveD, "\\DOOM\\WADS", "B.WAD", false); // 1
     LaunchTree::addEntry(DriveE, ".", "C.WAD", false);            // 2
@@ -32,9 +33,9 @@ void doomOnDWithCatalogue() {
 
 // Choices made in the menu before READ PREVIOUS.
 void makeMenuChoices() {
-    frame::settings.skill = 1;
-    frame::settings.level = 4;
-    frame::settings.respawn = 1;
+    core::settings.skill = 1;
+    core::settings.level = 4;
+    core::settings.respawn = 1;
     catalogue::entries[4]->selected = 1;
 }
 
@@ -53,11 +54,11 @@ struct Case {
     std::int16_t version;
     std::optional<std::string> bat; // none: no START.BAT
     std::optional<std::string> opt;
-    std::function<void(frame::LaunchSettings&)> expect; // from the initial settings
+    std::function<void(core::LaunchSettings&)> expect; // from the initial settings
     const char* selected;
 };
 
-void noChange(frame::LaunchSettings&) {}
+void noChange(core::LaunchSettings&) {}
 
 TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
     const Case cases[] = {
@@ -198,7 +199,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaunchTree launch;
-        frame::settings.doomVersion = c.version;
+        core::settings.doomVersion = c.version;
         doomOnDWithCatalogue();
         makeMenuChoices();
         if (c.bat) {
@@ -207,30 +208,30 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         if (c.opt) {
             launch.putStartFile("START.OPT", *c.opt);
         }
-        frame::LaunchSettings expected = frame::settings;
+        core::LaunchSettings expected = core::settings;
         if (c.expect) {
-            expected = frame::LaunchSettings{};
+            expected = core::LaunchSettings{};
             expected.doomVersion = c.version;
             c.expect(expected);
         }
 
-        launch::readPreviousLaunch(1);
-        EXPECT_EQ(describe(frame::settings), describe(expected));
+        menu::onReadPrevious(1);
+        EXPECT_EQ(describe(core::settings), describe(expected));
         EXPECT_EQ(selectedEntries(), c.selected);
     }
 }
 
 TEST(PreviousLaunchReader, ExtraSwitchesAndTheCatalogueStayAsTheyAre) {
     LaunchTree launch;
-    frame::settings.doomVersion = 5;
-    frame::extraSwitches[1].enabled = 1;
+    core::settings.doomVersion = 5;
+    core::extraSwitches[1].enabled = 1;
     doomOnDWithCatalogue();
     launch.putStartFile("START.BAT", responseBat("DOOM"));
     launch.putStartFile("START.OPT", "-NOJOY\r\n-NOSOUND\r\n-FILE\r\nE.WAD\r\n");
-    launch::readPreviousLaunch(1);
-    EXPECT_EQ(frame::extraSwitches[0].enabled, 0);
-    EXPECT_EQ(frame::extraSwitches[1].enabled, 1);
-    EXPECT_EQ(frame::extraSwitches[4].enabled, 0);
+    menu::onReadPrevious(1);
+    EXPECT_EQ(core::extraSwitches[0].enabled, 0);
+    EXPECT_EQ(core::extraSwitches[1].enabled, 1);
+    EXPECT_EQ(core::extraSwitches[4].enabled, 0);
     EXPECT_EQ(catalogue::entryCount, 6);
     EXPECT_EQ(catalogue::entries[4]->fileName, "E.WAD");
     EXPECT_EQ(selectedEntries(), "4");
@@ -254,16 +255,16 @@ TEST(PreviousLaunchReader, TheButtonReadsOnAFreshClickOnly) {
         testsupport::MemoryDisplay display;
         testsupport::ScriptedInput input(true);
         LaunchTree launch("C:\\TOOLS", &display, &input);
-        frame::settings.doomVersion = 5;
+        core::settings.doomVersion = 5;
         doomOnDWithCatalogue();
         launch.putStartFile("START.BAT", responseBat("DOOM"));
         launch.putStartFile("START.OPT", "-SKILL\r\n4\r\n");
         menu::mouseState.leftDown = c.leftDown;
         menu::mouseState.leftHeld = c.leftHeld;
 
-        launch::readPreviousLaunch(0);
+        menu::onReadPrevious(0);
         EXPECT_EQ(menu::highlightedField, menu::FieldReadPrevious);
-        EXPECT_EQ(frame::settings.skill, c.reads ? 4 : 3);
+        EXPECT_EQ(core::settings.skill, c.reads ? 4 : 3);
         EXPECT_EQ(input.pointerBalance(), 0) << "the pointer is shown again";
     }
 }
@@ -271,15 +272,15 @@ TEST(PreviousLaunchReader, TheButtonReadsOnAFreshClickOnly) {
 TEST(PreviousLaunchReader, ARunThatReadsRepaintsTheChoices) {
     testsupport::MemoryDisplay display;
     LaunchTree launch("C:\\TOOLS", &display);
-    frame::settings.doomVersion = 5;
+    core::settings.doomVersion = 5;
     doomOnDWithCatalogue();
 
-    launch::readPreviousLaunch(1);
+    menu::onReadPrevious(1);
     EXPECT_EQ(display.cellsWritten, 0) << "without START.BAT nothing is drawn";
 
     launch.putStartFile("START.BAT", responseBat("DOOM"));
     launch.putStartFile("START.OPT", "-SKILL\r\n4\r\n");
-    launch::readPreviousLaunch(1);
+    menu::onReadPrevious(1);
     EXPECT_GT(display.cellsWritten, 0);
 }
 

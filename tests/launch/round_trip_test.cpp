@@ -9,8 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "launch/previous_launch_reader.h"
+#include "menu/buttons.h"
 #include "launch_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct Generated {
     std::int16_t version = 0;
     std::string startDirectory;
     DoomPlace doom{};
-    frame::LaunchSettings settings;
+    core::LaunchSettings settings;
     std::vector<EntrySpec> entries;
     std::set<int> selected;
 };
@@ -65,8 +66,8 @@ std::string join(const std::string& directory, const std::string& name) {
 }
 
 // Settings within what the version offers, keeping the invariants of the switches.
-frame::LaunchSettings settingsFor(std::mt19937& random, std::int16_t version) {
-    frame::LaunchSettings s;
+core::LaunchSettings settingsFor(std::mt19937& random, std::int16_t version) {
+    core::LaunchSettings s;
     s.doomVersion = version;
     s.episode = static_cast<std::uint8_t>(between(random, 1, 3));
     s.level = static_cast<std::uint8_t>(between(random, 1, 9));
@@ -197,8 +198,8 @@ std::string expectedSelection(const Generated& g) {
 }
 
 // What the files carry: nodes and COM port are written only for the play types that use them.
-frame::LaunchSettings expectedSettings(const Generated& g) {
-    frame::LaunchSettings s = g.settings;
+core::LaunchSettings expectedSettings(const Generated& g) {
+    core::LaunchSettings s = g.settings;
     if (s.playType != 2) {
         s.nodes = 2;
     }
@@ -223,7 +224,7 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
     LaunchTree launch;
     for (int round = 0; round < 3000; ++round) {
         Generated g = generate(random);
-        std::array<std::uint8_t, frame::ExtraSwitchCount> switches{};
+        std::array<std::uint8_t, core::ExtraSwitchCount> switches{};
         for (std::uint8_t& enabled : switches) {
             enabled = flag(random);
         }
@@ -231,11 +232,11 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
         for (;;) {
             SCOPED_TRACE("round " + std::to_string(round) + ": " + describe(g));
             launch.restart(g.startDirectory);
-            frame::state.doomDrive = static_cast<std::uint16_t>(g.doom.drive);
-            frame::state.doomDirectory = g.doom.directory;
-            frame::settings = g.settings;
-            for (int i = 0; i < frame::ExtraSwitchCount; ++i) {
-                frame::extraSwitches[i].enabled = switches[i];
+            core::setup.doomDrive = static_cast<std::uint16_t>(g.doom.drive);
+            core::setup.doomDirectory = g.doom.directory;
+            core::settings = g.settings;
+            for (int i = 0; i < core::ExtraSwitchCount; ++i) {
+                core::extraSwitches[i].enabled = switches[i];
             }
             for (std::size_t i = 0; i < g.entries.size(); ++i) {
                 LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory,
@@ -258,10 +259,10 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
 
         // The writer released the catalogue; the menu of the next run has its own choices.
         fillCatalogue(g, random);
-        frame::settings = settingsFor(random, g.version);
-        launch::readPreviousLaunch(1);
+        core::settings = settingsFor(random, g.version);
+        menu::onReadPrevious(1);
 
-        ASSERT_EQ(describe(frame::settings), describe(expectedSettings(g)))
+        ASSERT_EQ(describe(core::settings), describe(expectedSettings(g)))
             << "START.BAT:\n"
             << launch.startFile("START.BAT");
         const std::string expected = expectedSelection(g);

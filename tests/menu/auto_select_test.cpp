@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "menu/auto_select.h"
 #include "menu/input.h"
 #include "menu/screen.h"
@@ -42,8 +42,8 @@ class AutoSelect : public ::testing::Test {
     AutoSelect() {
         tree.mount('D');
         tree.startIn("c/GAMES/DOOM");
-        frame::state.startDirectory = platform::currentDirectory();
-        frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+        core::start.startDirectory = platform::currentDirectory();
+        core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
     }
 
     std::string hostRelative(const WadFile& file) const {
@@ -70,8 +70,8 @@ class AutoSelect : public ::testing::Test {
     }
 
     void setStart(int episode, int level) {
-        frame::settings.episode = static_cast<std::uint8_t>(episode);
-        frame::settings.level = static_cast<std::uint8_t>(level);
+        core::settings.episode = static_cast<std::uint8_t>(episode);
+        core::settings.level = static_cast<std::uint8_t>(level);
     }
 };
 
@@ -113,8 +113,8 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
         }
         setStart(2, 5);
         menu::onAutoSelect(1);
-        EXPECT_EQ(frame::settings.episode, c.episode);
-        EXPECT_EQ(frame::settings.level, c.level);
+        EXPECT_EQ(core::settings.episode, c.episode);
+        EXPECT_EQ(core::settings.level, c.level);
         // The marks stay as they were.
         for (std::size_t i = 0; i < c.files.size(); ++i) {
             EXPECT_EQ(catalogue::entries[i]->selected, c.files[i].selected ? 1 : 0);
@@ -123,7 +123,7 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
         EXPECT_EQ(display.textAt(2 + c.episode, 1, 4), "[X] ");
         EXPECT_EQ(display.textAt(7, 1, 9), "[" + std::to_string(c.level) + "] LEVEL");
         // The analysis went back to the start drive and directory.
-        EXPECT_EQ(platform::currentDrive(), frame::state.startDrive);
+        EXPECT_EQ(platform::currentDrive(), core::start.startDrive);
         EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES\\DOOM");
         EXPECT_EQ(run.error, "");
     }
@@ -132,12 +132,12 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
 TEST_F(AutoSelect, ReadsTheFilesAgainOnEveryClick) {
     add({'C', 0, "\\WADS", "EDIT.WAD", "E3M3 THINGS", true});
     menu::onAutoSelect(1);
-    EXPECT_EQ(frame::settings.episode, 3);
-    EXPECT_EQ(frame::settings.level, 3);
+    EXPECT_EQ(core::settings.episode, 3);
+    EXPECT_EQ(core::settings.level, 3);
     testsupport::writeWad(tree.path("c/WADS/EDIT.WAD"), "E2M4 THINGS E3M1 THINGS");
     menu::onAutoSelect(1);
-    EXPECT_EQ(frame::settings.episode, 2);
-    EXPECT_EQ(frame::settings.level, 4);
+    EXPECT_EQ(core::settings.episode, 2);
+    EXPECT_EQ(core::settings.level, 4);
 }
 
 // The mouse on the button: a pass highlights it, only a fresh click acts. The marked file is
@@ -162,7 +162,7 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
         // An exit releases the catalogue: each case starts with its own.
         catalogue::releaseCatalogue();
         add({'C', 0, "\\WADS", "GONE.WAD", "", true});
-        frame::state.videoModeSet = 1;
+        core::menuKept.videoModeSet = 1;
         menu::highlightedField = menu::FieldLevel;
         menu::mouseState.leftDown = c.leftDown;
         menu::mouseState.leftHeld = c.leftHeld;
@@ -170,8 +170,8 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
         const int exitCode = testsupport::exitCodeOf([&] { menu::onAutoSelect(c.byKey); });
         EXPECT_EQ(exitCode, c.acts ? 1 : -1);
         if (!c.acts) {
-            EXPECT_EQ(frame::settings.episode, 2);
-            EXPECT_EQ(frame::settings.level, 5);
+            EXPECT_EQ(core::settings.episode, 2);
+            EXPECT_EQ(core::settings.level, 5);
         }
         if (c.highlights) {
             EXPECT_EQ(menu::highlightedField, menu::FieldAutoSelect);
@@ -186,11 +186,11 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
 TEST_F(AutoSelect, PointerIsShownAgainWhenTheHandlerReturns) {
     testsupport::ScriptedInput mouse(true);
     platform::installDevices(&display, &mouse, &mouse);
-    frame::state.mousePresent = 1;
+    core::menuKept.mousePresent = 1;
     add({'C', 0, "\\WADS", "MAP.WAD", "E1M4 THINGS", true});
     menu::mouseState.leftDown = 1;
     menu::onAutoSelect(0);
-    EXPECT_EQ(frame::settings.level, 4);
+    EXPECT_EQ(core::settings.level, 4);
     EXPECT_EQ(mouse.pointerBalance(), 0);
     menu::mouseState.leftHeld = 1;
     menu::onAutoSelect(0);
@@ -202,13 +202,13 @@ TEST_F(AutoSelect, MarkedFileRemovedSinceTheStartEndsTheRunOnTheRestoredScreen) 
     add({'C', 0, "\\WADS", "GONE.WAD", "E1M1 THINGS", true});
     std::filesystem::remove(tree.path("c/WADS/GONE.WAD"));
     display.setMode();
-    frame::state.videoModeSet = 1;
+    core::menuKept.videoModeSet = 1;
     const int exitCode = testsupport::exitCodeOf([] { menu::onAutoSelect(1); });
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(run.error, "ERROR - Error opening file GONE.WAD\n");
     EXPECT_EQ(display.restoreCount, 1);
     EXPECT_FALSE(display.modeSet);
-    EXPECT_EQ(frame::state.videoModeSet, 0);
+    EXPECT_EQ(core::menuKept.videoModeSet, 0);
     EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES\\DOOM");
 }
 

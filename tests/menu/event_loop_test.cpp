@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/messages.h"
+#include "core/messages.h"
 #include "menu/file_list.h"
 #include "menu_fixture.h"
 #include "platform/devices.h"
@@ -22,7 +22,7 @@ TEST_F(EventLoop, WithoutAMouseTheFirstEntryStartsHighlighted) {
     script().press(key::of('z'));
     runMenu();
     EXPECT_EQ(highlightedField, FieldFileList);
-    EXPECT_EQ(frame::state.listCursor, 1);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
     EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(1));
     EXPECT_EQ(colourOf(13, 1, 8), 12) << "light red whether or not it is selected";
     EXPECT_EQ(input->mouseReads, 0);
@@ -65,8 +65,8 @@ TEST_F(EventLoop, EscAndTheRightButtonAbortFromAnyState) {
         c.script(script());
         const MenuEnd end = runMenu();
         EXPECT_EQ(end.exitCode, 1);
-        EXPECT_EQ(run->error, frame::msg::Aborted);
-        EXPECT_EQ(frame::state.videoModeSet, 0);
+        EXPECT_EQ(run->error, core::msg::Aborted);
+        EXPECT_EQ(core::menuKept.videoModeSet, 0);
         EXPECT_FALSE(display.modeSet) << "the start-up mode is back";
     }
 }
@@ -117,8 +117,8 @@ TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
         const MenuEnd end = runMenu();
         EXPECT_EQ(end.started, c.started);
         EXPECT_EQ(run->output, c.bell ? "\a" : "");
-        EXPECT_EQ(frame::state.listCursor, c.cursor);
-        EXPECT_EQ(frame::settings.episode, c.episode);
+        EXPECT_EQ(core::menuKept.listCursor, c.cursor);
+        EXPECT_EQ(core::settings.episode, c.episode);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(EventLoop, OneKeyIsTakenPerPass) {
     platform::installDevices(&display, &devices, &devices);
     runMenu();
     EXPECT_EQ(devices.readingsAtKey, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(frame::settings.episode, 1);
+    EXPECT_EQ(core::settings.episode, 1);
 }
 
 // Every mouse area, from the level line (which the pointer leaves first), and its borders.
@@ -220,7 +220,7 @@ TEST_F(EventLoop, MouseAreasHandTheCellToTheirFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setUp(true, c.version, 60);
-        frame::settings.playType = 2;
+        core::settings.playType = 2;
         script().moveTo(3, 6).moveTo(c.column, c.row);
         runMenu();
         EXPECT_EQ(highlightedField, c.field);

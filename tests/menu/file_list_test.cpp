@@ -22,7 +22,7 @@ class FileList : public MenuTest {
         listPage = static_cast<std::uint8_t>(page);
         paintFileList();
         highlightedField = FieldFileList;
-        frame::state.listCursor = static_cast<std::uint8_t>(slot);
+        core::menuKept.listCursor = static_cast<std::uint8_t>(slot);
         paintListEntry(slot, true);
     }
 
@@ -75,7 +75,7 @@ TEST_F(FileList, CursorKeysMoveWithinThePageAndWrapAtTheEdges) {
         SCOPED_TRACE(c.why);
         startAt(c.entries, c.from);
         onFileList(c.key);
-        EXPECT_EQ(frame::state.listCursor, c.to);
+        EXPECT_EQ(core::menuKept.listCursor, c.to);
         EXPECT_EQ(litSlots(), std::vector<int>{c.to}) << "the old place is drawn normal again";
         EXPECT_EQ(highlightedField, FieldFileList);
     }
@@ -84,11 +84,11 @@ TEST_F(FileList, CursorKeysMoveWithinThePageAndWrapAtTheEdges) {
 TEST_F(FileList, CursorKeysStayOnTheLastPage) {
     startAt(60, 6, 1); // page 1 holds W055-W060 in slots 1-6
     onFileList(key::Down);
-    EXPECT_EQ(frame::state.listCursor, 1);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
     onFileList(key::Up);
-    EXPECT_EQ(frame::state.listCursor, 6);
+    EXPECT_EQ(core::menuKept.listCursor, 6);
     onFileList(key::Right);
-    EXPECT_EQ(frame::state.listCursor, 6);
+    EXPECT_EQ(core::menuKept.listCursor, 6);
     EXPECT_EQ(textAt(18, 1, 8), displayNameOfEntry(60));
     EXPECT_EQ(colourOf(18, 1, 8), 12);
 }
@@ -114,7 +114,7 @@ TEST_F(FileList, ASlotLeftEmptyByADeletionIsNeverToggledOrDrawn) {
     const std::string before = display.dump();
     onFileList(SpaceScan);
     EXPECT_EQ(display.dump(), before);
-    EXPECT_EQ(frame::state.listCursor, 3);
+    EXPECT_EQ(core::menuKept.listCursor, 3);
 }
 
 TEST_F(FileList, KeysThroughTheMenuMoveAndMark) {
@@ -124,7 +124,7 @@ TEST_F(FileList, KeysThroughTheMenuMoveAndMark) {
     runMenu();
     EXPECT_TRUE(selected(2));
     EXPECT_FALSE(selected(20));
-    EXPECT_EQ(frame::state.listCursor, 1);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
     EXPECT_EQ(litSlots(), std::vector<int>{1});
     EXPECT_EQ(colourOf(14, 1, 8), 2);
 }
@@ -160,7 +160,7 @@ TEST_F(FileList, PagesTurnByKeyAndTheBellRingsAtTheEnds) {
             onPrevPage(1);
         }
         EXPECT_EQ(listPage, c.pageAfter);
-        EXPECT_EQ(frame::state.listCursor, c.cursorAfter);
+        EXPECT_EQ(core::menuKept.listCursor, c.cursorAfter);
         EXPECT_EQ(run->output, c.bell ? "\a" : "");
         EXPECT_EQ(litSlots(), std::vector<int>{c.cursorAfter});
         const int first = c.pageAfter * SlotsPerPage + 1;
@@ -191,7 +191,7 @@ TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
         } else {
             onPrevPage(1);
         }
-        const int slot = frame::state.listCursor;
+        const int slot = core::menuKept.listCursor;
         EXPECT_EQ(textAt(slotRow(slot), slotColumn(slot), 8), displayNameOfEntry(c.landsOn));
         EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), 12);
         onFileList(key::Down);
@@ -209,7 +209,7 @@ TEST_F(FileList, PgDnAndPgUpThroughTheMenuWithFiftyFiveEntries) {
     script().press(key::PgDn);
     runMenu();
     EXPECT_EQ(listPage, 1);
-    EXPECT_EQ(frame::state.listCursor, 1);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
     EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(55));
     EXPECT_EQ(colourOf(13, 1, 8), 12);
     EXPECT_EQ(colourOf(14, 1, 25), 0);
@@ -225,7 +225,7 @@ TEST_F(FileList, PointerOnNamesHighlightsThemAndElsewhereRemovesTheHighlight) {
         int column;
         int row;
         MenuField field;
-        int slot; // listMouseSlot
+        int slot; // the slot lit, when the field is the list
         int cursor;
     };
     const Case cases[] = {
@@ -246,8 +246,7 @@ TEST_F(FileList, PointerOnNamesHighlightsThemAndElsewhereRemovesTheHighlight) {
         script().moveTo(0, 16).moveTo(c.column, c.row); // from slot 5
         runMenu();
         EXPECT_EQ(highlightedField, c.field);
-        EXPECT_EQ(frame::state.listMouseSlot, c.slot);
-        EXPECT_EQ(frame::state.listCursor, c.cursor);
+        EXPECT_EQ(core::menuKept.listCursor, c.cursor);
         if (c.field == FieldFileList) {
             EXPECT_EQ(litSlots(), std::vector<int>{c.slot});
         } else {
@@ -283,7 +282,7 @@ TEST_F(FileList, PageArrowsTurnOnAClickAndLeaveNoEntryHighlighted) {
     EXPECT_EQ(colourOf(11, 78, 3), 12);
     EXPECT_EQ(colourOf(11, 69, 3), 15);
     EXPECT_TRUE(litSlots().empty());
-    EXPECT_EQ(frame::state.listCursor, 3) << "the cursor keeps its slot";
+    EXPECT_EQ(core::menuKept.listCursor, 3) << "the cursor keeps its slot";
     EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(55));
 
     script().click(78, 10).click(69, 10).click(69, 10).moveTo(69, 10);

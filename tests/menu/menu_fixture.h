@@ -9,7 +9,7 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "menu/event_loop.h"
 #include "menu/input.h"
 #include "menu/screen.h"
@@ -58,8 +58,8 @@ class MenuTest : public ::testing::Test {
         run.reset();
         input = std::make_unique<ScriptedInput>(mouse);
         run = std::make_unique<testsupport::InProcess>(&display, input.get());
-        frame::state.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
-        frame::settings.doomVersion = static_cast<std::int16_t>(doomVersion);
+        core::menuKept.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
+        core::settings.doomVersion = static_cast<std::int16_t>(doomVersion);
         for (int n = 1; n <= entryCount; ++n) {
             auto entry = catalogue::newWadEntry();
             entry->directory = "\\WADS";

@@ -2,7 +2,7 @@
 // START.OPT; Esc and the right button end with the farewell and leave the old files alone.
 #include <gtest/gtest.h>
 
-#include "frame/messages.h"
+#include "core/messages.h"
 #include "game_tree.h"
 #include "support/dos_tree.h"
 #include "support/memory_display.h"
@@ -109,7 +109,7 @@ TEST(MenuRun, EscAndTheRightButtonEndWithTheFarewellAndLeaveTheOldFiles) {
         c.script(input);
         const auto result = testsupport::runProgram({}, &display, &input);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.error, frame::msg::Aborted);
+        EXPECT_EQ(result.error, core::msg::Aborted);
         EXPECT_EQ(tree.read("c/GAMES/START.BAT"), "@ECHO OFF\r\nREM earlier\r\n");
         EXPECT_EQ(tree.read("c/GAMES/START.OPT"), "-SKILL\r\n2\r\n");
         EXPECT_FALSE(display.modeSet);

@@ -11,8 +11,8 @@ namespace menutest {
 namespace {
 
 using namespace menu;
-using Flag = std::uint8_t frame::LaunchSettings::*;
-using frame::LaunchSettings;
+using Flag = std::uint8_t core::LaunchSettings::*;
+using core::LaunchSettings;
 
 class OptionFields : public MenuTest {};
 
@@ -81,7 +81,7 @@ TEST_F(OptionFields, KeysCycleEveryValueWithinTheVersionLimits) {
         script().type(c.keys);
         EXPECT_TRUE(runMenu().scriptRanOut);
         for (const auto& [flag, value] : c.expected) {
-            EXPECT_EQ(frame::settings.*flag, value);
+            EXPECT_EQ(core::settings.*flag, value);
         }
         // A key repaints its field from the new values: the screen is the first screen of the
         // same settings, less the highlighted first entry.
@@ -94,9 +94,9 @@ TEST_F(OptionFields, KeysCycleEveryValueWithinTheVersionLimits) {
 
 TEST_F(OptionFields, ClearedBoxesAreRedrawnWithTheBoxThatClearedThem) {
     setUp(false, 5, 1);
-    frame::settings.deathmatch = 1;
-    frame::settings.respawn = 1;
-    frame::settings.fastMonsters = 1;
+    core::settings.deathmatch = 1;
+    core::settings.respawn = 1;
+    core::settings.fastMonsters = 1;
     script().type("vm");
     runMenu();
     EXPECT_EQ(textAt(8, 56, 25), "[ ] (D)EATHMATCH!        ");
@@ -108,11 +108,11 @@ TEST_F(OptionFields, ClearedBoxesAreRedrawnWithTheBoxThatClearedThem) {
 
 TEST_F(OptionFields, ClickOnACheckBoxTogglesItHighlightedAndRedrawsWhatItCleared) {
     setUp(true, 5, 1);
-    frame::settings.noMonsters = 1;
+    core::settings.noMonsters = 1;
     script().click(30, 9); // respawn, text row 10
     runMenu();
-    EXPECT_EQ(frame::settings.respawn, 1);
-    EXPECT_EQ(frame::settings.noMonsters, 0);
+    EXPECT_EQ(core::settings.respawn, 1);
+    EXPECT_EQ(core::settings.noMonsters, 0);
     EXPECT_EQ(textAt(10, 28, 25), "[X] Res(P)awn monsters   ");
     EXPECT_EQ(colourOf(10, 28, 25), 12);
     EXPECT_EQ(textAt(9, 28, 25), "[ ] No (M)onsters        ");
@@ -124,11 +124,11 @@ TEST_F(OptionFields, HoldingTheButtonOnACheckBoxTogglesItOnce) {
     setUp(true, 2, 1);
     script().moveTo(60, 7).leftDown(60, 7).leftDown(60, 7).leftDown(61, 7).leftDown(62, 7);
     runMenu();
-    EXPECT_EQ(frame::settings.deathmatch, 1);
+    EXPECT_EQ(core::settings.deathmatch, 1);
     // The script has run out once already, so its last reading is never handled: it repeats.
     script().moveTo(62, 7).leftDown(62, 7).leftDown(62, 7);
     continueMenu();
-    EXPECT_EQ(frame::settings.deathmatch, 0) << "a new press toggles again";
+    EXPECT_EQ(core::settings.deathmatch, 0) << "a new press toggles again";
 }
 
 TEST_F(OptionFields, GreyedCheckBoxesNeitherToggleNorHighlight) {
@@ -136,7 +136,7 @@ TEST_F(OptionFields, GreyedCheckBoxesNeitherToggleNorHighlight) {
     // From the level line onto the fast-monsters box of a 1.2 game, then a click there.
     script().moveTo(2, 6).click(30, 10);
     runMenu();
-    EXPECT_EQ(frame::settings.fastMonsters, 0);
+    EXPECT_EQ(core::settings.fastMonsters, 0);
     EXPECT_EQ(colourOf(11, 28, 25), 8);
     EXPECT_EQ(colourOf(7, 1, 25), 13) << "the level line went back to normal";
     EXPECT_EQ(highlightedField, FieldLevel) << "the greyed box does not take the highlight";
@@ -146,14 +146,14 @@ TEST_F(OptionFields, PointerHighlightsTheItemUnderItAndAClickSetsIt) {
     setUp(true, 2, 1);
     script().moveTo(30, 5); // skill 4
     runMenu();
-    EXPECT_EQ(frame::settings.skill, 3) << "a pass of the pointer changes nothing";
+    EXPECT_EQ(core::settings.skill, 3) << "a pass of the pointer changes nothing";
     EXPECT_EQ(colourOf(6, 28, 25), 12);
     EXPECT_EQ(colourOf(5, 28, 25), 13);
     EXPECT_EQ(textAt(5, 28, 4), "[X] ");
 
     script().leftDown(30, 5).moveTo(30, 5).type("s");
     continueMenu();
-    EXPECT_EQ(frame::settings.skill, 5) << "S advances from the clicked value";
+    EXPECT_EQ(core::settings.skill, 5) << "S advances from the clicked value";
     EXPECT_EQ(colourOf(6, 28, 25), 12) << "the item under the pointer stays highlighted";
     EXPECT_EQ(textAt(7, 28, 4), "[X] ");
     EXPECT_EQ(textAt(6, 28, 4), "[ ] ");
@@ -185,7 +185,7 @@ TEST_F(OptionFields, ClicksOnListsSetTheirValueDirectly) {
         setUp(true, c.version, 1);
         script().click(c.column, c.row);
         runMenu();
-        EXPECT_EQ(frame::settings.*c.flag, c.expected);
+        EXPECT_EQ(core::settings.*c.flag, c.expected);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(OptionFields, PlayTypeFieldHighlightsOnlyWhatTheVersionOffers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << " row " << c.row);
         setUp(true, c.version, 1);
-        frame::settings.playType = 2;
+        core::settings.playType = 2;
         script().moveTo(60, c.row);
         runMenu();
         EXPECT_EQ(highlightedField, c.highlighted);
@@ -233,11 +233,11 @@ TEST_F(OptionFields, ClickOnTheValueLineAdvancesPlayersOrPortOfTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playType);
         setUp(true, 2, 1);
-        frame::settings.playType = static_cast<std::uint8_t>(c.playType);
+        core::settings.playType = static_cast<std::uint8_t>(c.playType);
         script().click(70, 5);
         runMenu();
-        EXPECT_EQ(frame::settings.*c.flag, c.expected);
-        EXPECT_EQ(frame::settings.playType, c.playType);
+        EXPECT_EQ(core::settings.*c.flag, c.expected);
+        EXPECT_EQ(core::settings.playType, c.playType);
         EXPECT_EQ(highlightedField, FieldPlayType);
     }
     // The line of the null-modem game shows the new port at once, highlighted.
@@ -249,10 +249,10 @@ TEST_F(OptionFields, LevelByPointerAdvancesOnlyOnAClick) {
     setUp(true, 2, 1);
     script().moveTo(3, 6).moveTo(4, 6).click(5, 6);
     runMenu();
-    EXPECT_EQ(frame::settings.level, 2);
+    EXPECT_EQ(core::settings.level, 2);
     EXPECT_EQ(textAt(7, 1, 25), "[2] LEVEL                ");
     EXPECT_EQ(colourOf(7, 1, 25), 12);
-    EXPECT_EQ(frame::settings.episode, 1);
+    EXPECT_EQ(core::settings.episode, 1);
 }
 
 TEST_F(OptionFields, StartEndsTheMenuOnEnterOrAClickButNotOnAPass) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/messages.h"
+#include "core/messages.h"
 #include "menu/file_list.h"
 #include "menu_fixture.h"
 
@@ -57,9 +57,9 @@ TEST_F(Screen, NoVgaEndsTheRunBeforeAnythingIsDrawn) {
     display.failMode = true;
     const int code = testsupport::exitCodeOf([] { paintFirstScreen(); });
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(run->error, frame::msg::NoVga);
+    EXPECT_EQ(run->error, core::msg::NoVga);
     EXPECT_EQ(display.cellsWritten, 0);
-    EXPECT_EQ(frame::state.videoModeSet, 0);
+    EXPECT_EQ(core::menuKept.videoModeSet, 0);
 }
 
 TEST_F(Screen, FirstScreenSetsTheModeOnceAndStartsOnPageZero) {
@@ -68,7 +68,7 @@ TEST_F(Screen, FirstScreenSetsTheModeOnceAndStartsOnPageZero) {
     paintFirstScreen();
     EXPECT_EQ(listPage, 0);
     EXPECT_EQ(display.modeSetCount, 1);
-    EXPECT_EQ(frame::state.videoModeSet, 1);
+    EXPECT_EQ(core::menuKept.videoModeSet, 1);
     EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(1));
 }
 
@@ -82,28 +82,28 @@ TEST_F(Screen, FirstScreenOfEachVersionMatchesItsGoldenFile) {
     };
     const Case cases[] = {
         {0, "first_screen_v0.txt",
-         [] { frame::settings.fastMonsters = 1; }},
+         [] { core::settings.fastMonsters = 1; }},
         {1, "first_screen_v1.txt",
          [] {
-             frame::settings.playType = 2;
-             frame::settings.nodes = 4;
-             frame::settings.skill = 4;
+             core::settings.playType = 2;
+             core::settings.nodes = 4;
+             core::settings.skill = 4;
          }},
         {2, "first_screen_v2.txt",
          [] {
-             frame::settings.playType = 3;
-             frame::settings.comPort = 2;
-             frame::settings.skill = 5;
-             frame::settings.deathmatch = 1;
-             frame::settings.respawn = 1;
+             core::settings.playType = 3;
+             core::settings.comPort = 2;
+             core::settings.skill = 5;
+             core::settings.deathmatch = 1;
+             core::settings.respawn = 1;
          }},
         {5, "first_screen_v5.txt",
          [] {
-             frame::settings.episode = 3;
-             frame::settings.level = 9;
-             frame::settings.skill = 1;
-             frame::settings.altDeath = 1;
-             frame::settings.fastMonsters = 1;
+             core::settings.episode = 3;
+             core::settings.level = 9;
+             core::settings.skill = 1;
+             core::settings.altDeath = 1;
+             core::settings.fastMonsters = 1;
          }},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(Screen, GreyedOptionsFollowTheVersion) {
 
 TEST_F(Screen, GreyedBoxesStillShowTheirFlagsAndNightmareNeverShowsTheMark) {
     setUp(false, 0, 1);
-    frame::settings.skill = 5; // not reachable on version 0, yet never marked there
-    frame::settings.noMonsters = 1;
+    core::settings.skill = 5; // not reachable on version 0, yet never marked there
+    core::settings.noMonsters = 1;
     paintFirstScreen();
     EXPECT_EQ(textAt(7, 28, 4), "[ ] ");
     EXPECT_EQ(textAt(9, 28, 25), "[X] No (M)onsters        ");
@@ -184,11 +184,11 @@ TEST_F(Screen, PlayersOrComLineFollowsThePlayTypeAndIsBlankedForAlone) {
         setUp(false, 2, 1);
         paintFirstScreen();
         // Over a longer line of the IPX game first, so that the blanking shows.
-        frame::settings.playType = 2;
+        core::settings.playType = 2;
         paintPlayTypes(0);
-        frame::settings.playType = static_cast<std::uint8_t>(c.playType);
-        frame::settings.nodes = static_cast<std::uint8_t>(c.nodes);
-        frame::settings.comPort = static_cast<std::uint8_t>(c.comPort);
+        core::settings.playType = static_cast<std::uint8_t>(c.playType);
+        core::settings.nodes = static_cast<std::uint8_t>(c.nodes);
+        core::settings.comPort = static_cast<std::uint8_t>(c.comPort);
         paintPlayTypes(c.highlight);
         EXPECT_EQ(textAt(6, 56, 25), c.text);
         EXPECT_EQ(colourOf(6, 56, 25), c.colour);
@@ -198,7 +198,7 @@ TEST_F(Screen, PlayersOrComLineFollowsThePlayTypeAndIsBlankedForAlone) {
 
 TEST_F(Screen, PlayTypeItemsCarryTheMarkAndTheHighlight) {
     setUp(false, 2, 1);
-    frame::settings.playType = 2;
+    core::settings.playType = 2;
     paintFirstScreen();
     paintPlayTypes(3);
     EXPECT_EQ(textAt(3, 56, 25), "[ ] Alone                ");
@@ -257,14 +257,14 @@ TEST_F(Screen, NamesAreGreenWhenSelectedAndLightUnderTheCursor) {
 TEST_F(Screen, UnhighlightingTheListRestoresTheNameAndPassesOverAnEmptySlot) {
     setUp(false, 2, 3);
     paintFirstScreen();
-    frame::state.listCursor = 2;
+    core::menuKept.listCursor = 2;
     paintListEntry(2, true);
     highlightedField = FieldFileList;
     unhighlightField(FieldNone);
     EXPECT_EQ(colourOf(14, 1, 8), 7);
     EXPECT_EQ(highlightedField, FieldFileList) << "the caller sets the field";
 
-    frame::state.listCursor = 5;
+    core::menuKept.listCursor = 5;
     display.resetCount();
     unhighlightField(FieldNone);
     EXPECT_EQ(display.cellsWritten, 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "menu/wad_deletion.h"
@@ -63,8 +63,8 @@ class WadDeletion : public ::testing::Test {
 
     void startIn(const std::string& relative) {
         tree.startIn(relative);
-        frame::state.startDirectory = platform::currentDirectory();
-        frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+        core::start.startDirectory = platform::currentDirectory();
+        core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
     }
 
     void addEntry(int drive, const std::string& directory, const std::string& fileName) {
@@ -88,7 +88,7 @@ class WadDeletion : public ::testing::Test {
     // The list as the event loop leaves it with the keyboard cursor on a slot.
     void showList(int page, int cursor) {
         menu::listPage = static_cast<std::uint8_t>(page);
-        frame::state.listCursor = static_cast<std::uint8_t>(cursor);
+        core::menuKept.listCursor = static_cast<std::uint8_t>(cursor);
         menu::highlightedField = menu::FieldFileList;
         menu::paintFileList();
     }
@@ -241,7 +241,7 @@ TEST_F(WadDeletion, YDeletesAReadOnlyFileAndTheListClosesUp) {
     EXPECT_EQ(catalogue::entryCount, 59);
     EXPECT_EQ(catalogue::entries[59], nullptr);
     EXPECT_EQ(menu::listPage, 0);
-    EXPECT_EQ(frame::state.listCursor, 3);
+    EXPECT_EQ(core::menuKept.listCursor, 3);
     // Slot 3 shows the entry that was in slot 4, the last slot the first entry of page 1.
     EXPECT_EQ(slotName(2), "W002    ");
     EXPECT_EQ(slotName(3), "W004    ");
@@ -260,7 +260,7 @@ TEST_F(WadDeletion, OnlyEntryOfTheLastPageLeavesThatPageEmpty) {
     EXPECT_FALSE(tree.exists("c/WADS/W055.WAD"));
     EXPECT_EQ(catalogue::entryCount, 54);
     EXPECT_EQ(menu::listPage, 1);
-    EXPECT_EQ(frame::state.listCursor, 1);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
     for (int row = 13; row <= 30; ++row) {
         EXPECT_EQ(display.rowText(row), std::string(80, ' ')) << "row " << row;
     }
@@ -362,9 +362,9 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
         ScriptedInput mouse(true);
         mouse.press(key::of('y'));
         platform::installDevices(&display, &mouse, &mouse);
-        frame::state.mousePresent = 1;
+        core::menuKept.mousePresent = 1;
         menu::listPage = 0;
-        frame::state.listCursor = 5;
+        core::menuKept.listCursor = 5;
         menu::highlightedField = c.field;
         menu::mouseState.moved = 0;
 
@@ -378,14 +378,14 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
             // Nothing is highlighted until the event loop has looked at the pointer again.
             EXPECT_EQ(menu::highlightedField, menu::FieldNone);
             EXPECT_EQ(menu::mouseState.moved, 1);
-            EXPECT_EQ(frame::state.listCursor, 5);
+            EXPECT_EQ(core::menuKept.listCursor, 5);
             EXPECT_EQ(display.textAt(menu::slotRow(5), 1, 25), std::string(25, ' '));
         } else {
             EXPECT_EQ(menu::highlightedField, c.field);
             EXPECT_EQ(catalogue::entryCount, 5);
         }
         platform::installDevices(&display, &keys, &keys);
-        frame::state.mousePresent = 0;
+        core::menuKept.mousePresent = 0;
     }
 }
 
@@ -415,7 +415,7 @@ TEST_F(WadDeletion, KeyboardCursorLandsOnAnEntryAndIsShown) {
         showList(c.page, c.cursor);
         keys.press(key::of(static_cast<char>(c.answer)));
         menu::onDelete();
-        EXPECT_EQ(frame::state.listCursor, c.cursorAfter);
+        EXPECT_EQ(core::menuKept.listCursor, c.cursorAfter);
         EXPECT_EQ(menu::highlightedField, menu::FieldFileList);
         const int row = menu::slotRow(c.cursorAfter);
         const int column = menu::slotColumn(c.cursorAfter);
@@ -430,7 +430,7 @@ TEST_F(WadDeletion, SelectedEntryUnderTheKeyboardCursorIsLightGreen) {
     showList(0, 4);
     keys.press(key::of('y'));
     menu::onDelete();
-    EXPECT_EQ(frame::state.listCursor, 3);
+    EXPECT_EQ(core::menuKept.listCursor, 3);
     EXPECT_EQ(display.textAt(menu::slotRow(3), 1, 8), "W003    ");
     EXPECT_EQ(display.colourAt(menu::slotRow(3), 1), menu::ColourLightGreen);
 }

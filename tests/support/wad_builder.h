@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../tools/mkwad/wad_layout.h"
+#include "mkwad/wad_layout.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_records.h"
-#include "frame/fatal_error.h"
-#include "frame/launch_settings.h"
+#include "core/fatal_error.h"
+#include "core/launch_settings.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 #include "support/memory_display.h"
@@ -23,14 +23,14 @@ TEST(FatalError, RestoresTheScreenReturnsToTheStartReleasesAndExits) {
     tree.startIn("c/GAMES/DOOM");
     MemoryDisplay display;
     InProcess run(&display);
-    frame::state.startDirectory = platform::currentDirectory();
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
-    ASSERT_EQ(frame::state.startDirectory, "C:\\GAMES\\DOOM");
+    core::start.startDirectory = platform::currentDirectory();
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    ASSERT_EQ(core::start.startDirectory, "C:\\GAMES\\DOOM");
 
     // The menu is on the screen, the search stands in a directory of another drive, and every
     // list holds records.
     ASSERT_TRUE(display.setMode());
-    frame::state.videoModeSet = 1;
+    core::menuKept.videoModeSet = 1;
     platform::selectDrive(4);
     ASSERT_TRUE(platform::changeDirectory("\\WADS"));
     for (int i = 0; i < 3; ++i) {
@@ -44,14 +44,14 @@ TEST(FatalError, RestoresTheScreenReturnsToTheStartReleasesAndExits) {
     platform::DosFile* open = platform::openFile("OPEN.TXT", platform::OpenMode::WriteText);
     ASSERT_NE(open, nullptr);
 
-    const int code = exitCodeOf([] { frame::fatalError(1, "ERROR - Error opening file %s\n", "X.WAD"); });
+    const int code = exitCodeOf([] { core::fatalError(1, "ERROR - Error opening file %s\n", "X.WAD"); });
 
     EXPECT_EQ(code, 1);
     EXPECT_EQ(run.error, "ERROR - Error opening file X.WAD\n");
     EXPECT_EQ(run.output, "");
     EXPECT_FALSE(display.modeSet);
     EXPECT_EQ(display.restoreCount, 1);
-    EXPECT_EQ(frame::state.videoModeSet, 0);
+    EXPECT_EQ(core::menuKept.videoModeSet, 0);
     EXPECT_EQ(platform::currentDrive(), 3);
     EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES\\DOOM");
     EXPECT_EQ(catalogue::entryCount, 0);
@@ -70,10 +70,10 @@ TEST(FatalError, BeforeTheMenuLeavesTheDisplayAlone) {
     tree.startIn("c");
     MemoryDisplay display;
     InProcess run(&display);
-    frame::state.startDirectory = platform::currentDirectory();
-    frame::state.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
+    core::start.startDirectory = platform::currentDirectory();
+    core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
 
-    EXPECT_EQ(exitCodeOf([] { frame::fatalError(1, "%s", "No WAD files found!\n"); }), 1);
+    EXPECT_EQ(exitCodeOf([] { core::fatalError(1, "%s", "No WAD files found!\n"); }), 1);
 
     EXPECT_EQ(display.restoreCount, 0);
     EXPECT_EQ(run.error, "No WAD files found!\n");

@@ -1,8 +1,8 @@
-// Every message that ends a run, in one table. Each carries its own line end; all end the run
-// with exit code 1.
+// Every message of the program, in one table. Each carries its own line end; all but the last,
+// the line after a written launch, end the run with exit code 1.
 #pragma once
 
-namespace frame::msg {
+namespace core::msg {
 
 inline constexpr const char* Usage = "Usage: KESTREL [%s] [%cconfig]\n";
 inline constexpr const char* Aborted = "Program aborted - Thank you for using DOOM Kestrel\n";
@@ -64,4 +64,8 @@ inline constexpr const char* DiskFull = "ERROR - Cannot create file, disk full ?
 inline constexpr const char* CommandLineTooLong =
     "ERROR - DOOM command line too long for DOS, select fewer WAD files\n";
 
-} // namespace frame::msg
+// After START.BAT is written: where it is (the start directory, "S:" at a root) and what next.
+inline constexpr const char* LaunchWritten =
+    "Launch written to %s\\START.BAT - play it with kestrel-play, or type START in DOSBox.\n";
+
+} // namespace core::msg

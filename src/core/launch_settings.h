@@ -1,11 +1,12 @@
-// The launch choices, the extra DOOM switches and the run state that every stage shares.
+// The launch choices, the extra DOOM switches and the run state that every stage shares, each
+// record with its one owner.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace core {
 
 // The choices that become DOOM parameters, and the DOOM version that decides which exist.
 struct LaunchSettings {
@@ -30,34 +31,48 @@ struct ExtraSwitch {
 
 constexpr int ExtraSwitchCount = 5;
 
-// Decisions carried from the command line and the configuration file to the later stages.
-struct RunState {
+// What the start and the command line set: where the run began and what it was asked to do.
+struct StartState {
     std::uint8_t rebuildInfo = 0;
     std::uint8_t configFromCommandLine = 0;
-    std::uint8_t videoModeSet = 0;
+    std::string configFileName;
+    std::uint16_t startDrive = 0;   // 1 = A:
+    std::string startDirectory;     // "C:\DOOM", with drive letter
+};
+
+// What the configuration file sets for the later stages.
+struct SetupState {
     std::uint8_t noSearch = 0;
     std::uint8_t sortFiles = 0;
     std::uint8_t sortByName = 1;
-    std::int8_t listMouseSlot = 0;
-    std::uint8_t listCursor = 0;
-    std::uint16_t startDrive = 0;   // 1 = A:
-    std::string startDirectory;     // "C:\DOOM", with drive letter
-    std::string configFileName;
     std::string wadInfoFileName;
     std::uint16_t doomDrive = 0;    // 0 = the start drive
     std::string doomDirectory;
+};
+
+// What the menu keeps for the whole run: the display mode, the mouse and the keyboard cursor.
+struct MenuKept {
+    std::uint8_t videoModeSet = 0;
     std::uint8_t mousePresent = 0;
+    std::uint8_t listCursor = 0;
 };
 
 extern LaunchSettings settings;
 extern std::array<ExtraSwitch, ExtraSwitchCount> extraSwitches;
-extern RunState state;
+extern StartState start;
+extern SetupState setup;
+extern MenuKept menuKept;
 
 // Puts the launch choices back to their initial values; leaves doomVersion, extraSwitches and
 // the run state alone.
 void resetLaunchChoices();
 
-// Initial values of everything in this file (tests, between in-process runs).
-void resetFrameState();
+// Each owner's reset to the initial values.
+void resetStartState();
+void resetSetupState();
+void resetMenuKept();
 
-} // namespace frame
+// Initial values of everything in this file (tests, between in-process runs).
+void resetCoreState();
+
+} // namespace core

@@ -4,9 +4,9 @@
 #include <cstdarg>
 #include <string>
 
-namespace frame {
+namespace core {
 
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatTextV(const char* format, va_list arguments);
 
-} // namespace frame
+} // namespace core

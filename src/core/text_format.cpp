@@ -1,9 +1,9 @@
 // printf-style formatting into std::string.
-#include "frame/text_format.h"
+#include "core/text_format.h"
 
 #include <cstdio>
 
-namespace frame {
+namespace core {
 
 std::string formatTextV(const char* format, va_list arguments) {
     va_list copy;
@@ -27,4 +27,4 @@ std::string formatText(const char* format, ...) {
     return text;
 }
 
-} // namespace frame
+} // namespace core

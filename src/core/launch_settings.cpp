@@ -1,7 +1,7 @@
 // The program-wide launch settings and run state with their initial values.
-#include "frame/launch_settings.h"
+#include "core/launch_settings.h"
 
-namespace frame {
+namespace core {
 namespace {
 
 constexpr std::array<ExtraSwitch, ExtraSwitchCount> InitialExtraSwitches{{
@@ -16,7 +16,9 @@ constexpr std::array<ExtraSwitch, ExtraSwitchCount> InitialExtraSwitches{{
 
 LaunchSettings settings;
 std::array<ExtraSwitch, ExtraSwitchCount> extraSwitches = InitialExtraSwitches;
-RunState state;
+StartState start;
+SetupState setup;
+MenuKept menuKept;
 
 void resetLaunchChoices() {
     const std::int16_t version = settings.doomVersion;
@@ -24,10 +26,16 @@ void resetLaunchChoices() {
     settings.doomVersion = version;
 }
 
-void resetFrameState() {
+void resetStartState() { start = StartState{}; }
+void resetSetupState() { setup = SetupState{}; }
+void resetMenuKept() { menuKept = MenuKept{}; }
+
+void resetCoreState() {
     settings = LaunchSettings{};
     extraSwitches = InitialExtraSwitches;
-    state = RunState{};
+    resetStartState();
+    resetSetupState();
+    resetMenuKept();
 }
 
-} // namespace frame
+} // namespace core

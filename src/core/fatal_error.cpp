@@ -1,0 +1,61 @@
+// Fatal exit: display, message, start drive and directory, release, exit code.
+#include "core/fatal_error.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <string>
+
+#include "core/launch_settings.h"
+#include "core/text_format.h"
+#include "platform/devices.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+
+namespace core {
+namespace {
+
+// A fixed table: registering a hook never allocates, so it cannot fail for want of memory.
+constexpr std::size_t MaxReleaseHooks = 8;
+std::array<ReleaseHook, MaxReleaseHooks> releaseHooks{};
+std::size_t releaseHookCount = 0;
+
+} // namespace
+
+void addReleaseHook(ReleaseHook hook) {
+    const auto end = releaseHooks.begin() + static_cast<std::ptrdiff_t>(releaseHookCount);
+    if (std::find(releaseHooks.begin(), end, hook) == end && releaseHookCount < MaxReleaseHooks) {
+        releaseHooks[releaseHookCount++] = hook;
+    }
+}
+
+void clearReleaseHooks() {
+    releaseHooks.fill(nullptr);
+    releaseHookCount = 0;
+}
+
+void fatalError(int exitCode, const char* format, ...) {
+    // The display goes back first, so the message is seen on the restored screen.
+    if (menuKept.videoModeSet == 1) {
+        platform::displayRestoreMode();
+        menuKept.videoModeSet = 0;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    platform::writeStandardError(formatTextV(format, arguments));
+    va_end(arguments);
+    // Failures of these two steps are of no interest: the run ends either way.
+    platform::selectDrive(start.startDrive);
+    platform::changeDirectory(start.startDirectory);
+    releaseAll();
+    platform::exitProcess(exitCode);
+}
+
+void releaseAll() {
+    platform::closeAllFiles();
+    for (std::size_t i = 0; i < releaseHookCount; ++i) {
+        releaseHooks[i]();
+    }
+}
+
+} // namespace core
