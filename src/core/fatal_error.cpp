@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <new>
 #include <string>
 
 #include "core/launch_settings.h"
+#include "core/messages.h"
 #include "core/text_format.h"
 #include "platform/devices.h"
 #include "platform/dos.h"
@@ -20,7 +22,40 @@ constexpr std::size_t MaxReleaseHooks = 8;
 std::array<ReleaseHook, MaxReleaseHooks> releaseHooks{};
 std::size_t releaseHookCount = 0;
 
+// Memory held back for the way out of an allocation failure.
+constexpr std::size_t ReserveBytes = 64 * 1024;
+char* reserve = nullptr;
+
+void restoreDisplay() {
+    if (menuKept.videoModeSet == 1) {
+        platform::displayRestoreMode();
+        menuKept.videoModeSet = 0;
+    }
+}
+
+// The way out of a failed allocation allocates nothing of its own: the message is a constant
+// and the start directory is already held, so it works even where the reserve could not be had.
+void outOfMemory() {
+    std::set_new_handler(nullptr);
+    delete[] reserve;
+    reserve = nullptr;
+    restoreDisplay();
+    platform::writeStandardError(msg::OutOfMemory);
+    platform::selectDrive(start.startDrive);
+    platform::changeDirectory(start.startDirectory);
+    releaseAll();
+    platform::exitProcess(1);
+}
+
 } // namespace
+
+void installOutOfMemoryHandler() {
+    // The handler comes first: a reserve that cannot be had already ends the run through it.
+    std::set_new_handler(outOfMemory);
+    if (reserve == nullptr) {
+        reserve = new char[ReserveBytes];
+    }
+}
 
 void addReleaseHook(ReleaseHook hook) {
     const auto end = releaseHooks.begin() + static_cast<std::ptrdiff_t>(releaseHookCount);
@@ -36,10 +71,7 @@ void clearReleaseHooks() {
 
 void fatalError(int exitCode, const char* format, ...) {
     // The display goes back first, so the message is seen on the restored screen.
-    if (menuKept.videoModeSet == 1) {
-        platform::displayRestoreMode();
-        menuKept.videoModeSet = 0;
-    }
+    restoreDisplay();
     va_list arguments;
     va_start(arguments, format);
     platform::writeStandardError(formatTextV(format, arguments));

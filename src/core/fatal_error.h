@@ -19,6 +19,10 @@ void clearReleaseHooks();
 [[noreturn]] void fatalError(int exitCode, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// Makes every failed allocation end the run with "FATAL ERROR - Out of memory\n": memory held
+// back at this call is given up first, so that the way out can still allocate what it needs.
+void installOutOfMemoryHandler();
+
 // Closes every open file, then runs the release hooks (the WAD directory, catalogue and
 // AUTOINCLUDE records, each list from its last record to its first).
 void releaseAll();

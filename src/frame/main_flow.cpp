@@ -1,6 +1,7 @@
 // Start-up, the command line, and the stages of one run in their fixed order.
 #include "frame/main_flow.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -110,13 +111,20 @@ void endWithLaunch() {
 
 void kestrelMain(int argc, const char* const* argv) {
     installReleaseHooks();
-    recordStart();
-    takeCommandLine(argc, argv);
-    config::readConfiguration();
-    buildCatalogue();
-    menu::paintFirstScreen();
-    menu::runMenu();
-    endWithLaunch();
+    core::installOutOfMemoryHandler();
+    try {
+        recordStart();
+        takeCommandLine(argc, argv);
+        config::readConfiguration();
+        buildCatalogue();
+        menu::paintFirstScreen();
+        menu::runMenu();
+        endWithLaunch();
+    } catch (const std::bad_alloc&) {
+        // A library that reports want of memory by throwing (std::filesystem does) ends the run
+        // as an allocation that fails does.
+        core::fatalError(1, "%s", core::msg::OutOfMemory);
+    }
 }
 
 } // namespace frame
