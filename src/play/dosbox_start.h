@@ -1,0 +1,50 @@
+// A launch in DOSBox: a configuration added to the user's own that mounts the drive table and
+// a scratch drive, and a copy of START.BAT there in which each pipe is input from a file.
+// Runs in DOSBox 0.74 (whose shell has no pipes), every DOSBox Staging and DOSBox-X alike.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "play/engine_command.h"
+#include "play/launch_files.h"
+
+namespace play {
+
+struct DriveMount {
+    char letter = 0;  // 'A'-'Z'
+    std::string host; // the host directory
+};
+
+// The scratch drive's files.
+inline constexpr const char* ScratchConfig = "kestrel-play.conf";
+inline constexpr const char* ScratchBatch = "START.BAT";
+inline constexpr const char* ScratchEnter = "ENTER.TXT";
+
+// The drives of the DOS layer whose host directory is there, A: to Z:.
+std::vector<DriveMount> mappedDrives();
+
+// The last letter from Y: down that no drive takes (Z: is DOSBox's own); 0 when none is free.
+char scratchLetter(const std::vector<DriveMount>& drives);
+
+// Why DOSBox's shell cannot be given the text inside double quotes: "a double quote", "a '|'"
+// (also '<' and '>': some DOSBox shells take them for redirections even inside quotes) or "a
+// control character"; empty when it can.
+std::string unquotableReason(std::string_view text);
+
+// The text with each '%' doubled, as a batch line (DOSBox's autoexec is one) must hold it.
+std::string batchEscaped(std::string_view text);
+
+// START.BAT's lines for the scratch drive: each "ECHO.| X" becomes "X < L:\ENTER.TXT", the Enter
+// the pipe gave DOOM's prompt; every other line stays as it is. Lines end in CR LF.
+std::string scratchBatch(const PlayLaunch& launch, char letter);
+
+// The whole command: "dosbox -userconf -conf CONFIG", the configuration (an autoexec that mounts
+// every drive and the scratch drive, selects the start drive and directory, CALLs the scratch
+// batch and exits), the batch and ENTER.TXT. startDirectory is the DOS path, with drive, that
+// kestrel was started in. Ends the run (exit code 1) on a path DOSBox cannot be given.
+EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDirectory,
+                            const std::string& scratchDirectory);
+
+} // namespace play

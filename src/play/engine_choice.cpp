@@ -1,0 +1,106 @@
+// Which engine starts a launch.
+#include "play/engine_choice.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/dos_text.h"
+#include "core/fatal_error.h"
+#include "platform/dos.h"
+#include "platform/host/host_programs.h"
+#include "play/play_messages.h"
+
+namespace play {
+namespace {
+
+// The Debian package of a program kestrel-play knows, as a note for the message.
+std::string packageNote(std::string_view program) {
+    if (program == "dosbox") {
+        return " (Debian package dosbox)";
+    }
+    for (const char* port : PortNames) {
+        if (program == port) {
+            return " (Debian package " + std::string(port) + ", which puts it in /usr/games)";
+        }
+    }
+    return {};
+}
+
+EngineChoice found(Engine engine, const std::string& program, bool lookUp) {
+    EngineChoice choice{engine, program, {}};
+    if (lookUp) {
+        choice.path = findProgram(program);
+        if (choice.path.empty()) {
+            core::fatalError(1, msg::EngineNotFound, program.c_str(),
+                             packageNote(program).c_str());
+        }
+    }
+    return choice;
+}
+
+} // namespace
+
+std::string findProgram(std::string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    if (name.find('/') != std::string_view::npos) {
+        return platform::isExecutableFile(name) ? std::string(name) : std::string{};
+    }
+    std::vector<std::filesystem::path> directories;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path != nullptr ? path : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view directory = rest.substr(0, colon);
+        directories.emplace_back(directory.empty() ? "." : directory);
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    }
+    for (const std::filesystem::path& directory : directories) {
+        const std::filesystem::path candidate = directory / name;
+        if (platform::isExecutableFile(candidate)) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+bool dosProgramPresent(const PlayLaunch& launch) {
+    for (const char* extension : {".COM", ".EXE", ".BAT"}) {
+        platform::FindState state;
+        platform::FoundFile file;
+        const std::string name = launch.program + extension;
+        if (platform::findFirst(core::joinDosPath(launch.doomDirectory, name), 0, state, file)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+EngineChoice chooseEngine(const PlayOptions& options, const PlayLaunch& launch) {
+    if (options.engine == Engine::DosBox) {
+        return found(Engine::DosBox, "dosbox", !options.print);
+    }
+    if (options.engine == Engine::Port) {
+        return found(Engine::Port, options.portProgram, !options.print);
+    }
+    const std::string dosbox = findProgram("dosbox");
+    const bool dosProgram = dosProgramPresent(launch);
+    if (dosProgram && !dosbox.empty()) {
+        return {Engine::DosBox, "dosbox", dosbox};
+    }
+    for (const char* port : PortNames) {
+        const std::string path = findProgram(port);
+        if (!path.empty()) {
+            return {Engine::Port, port, path};
+        }
+    }
+    if (!dosbox.empty()) {
+        core::fatalError(1, msg::NoDosProgram, launch.doomDirectory.c_str(),
+                         (launch.program + ".EXE").c_str());
+    }
+    core::fatalError(1, msg::NoEngine, "dosbox, chocolate-doom and crispy-doom",
+                     "dosbox, chocolate-doom, crispy-doom; the ports go to /usr/games");
+}
+
+} // namespace play

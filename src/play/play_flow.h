@@ -1,0 +1,26 @@
+// kestrel-play from its command line to the engine: kestrel's menu, then its launch started in
+// DOSBox or a native port.
+#pragma once
+
+#include <string>
+
+#include "play/play_options.h"
+
+namespace play {
+
+// Runs kestrel (the one next to this executable, else the one on PATH) in the current
+// directory with the arguments after "--". When it ends with a code other than 0, ends with
+// that code and adds nothing. Otherwise installs the host drives and starts the launch.
+[[noreturn]] void playMain(int argc, char** argv);
+
+// Reads the launch of the DOS layer's current directory (START.BAT and START.OPT), chooses the
+// engine and starts it in place of this process; with --print writes the command (and for
+// DOSBox its files, which are to be kept in scratchDirectory) on the standard output instead
+// and ends with exit code 0. Every failure ends the run with one line and exit code 1.
+[[noreturn]] void startLaunch(const PlayOptions& options, const std::string& scratchDirectory);
+
+// Where DOSBox's files for this process go: $XDG_CACHE_HOME/kestrel/play/PID (or
+// ~/.cache/kestrel/play/PID). Ends the run when neither variable is set.
+std::string scratchDirectoryOfThisRun();
+
+} // namespace play

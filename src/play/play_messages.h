@@ -1,0 +1,55 @@
+// Every message of kestrel-play, in one table. Each is one line on the standard error stream;
+// all but Starting end the run with exit code 1.
+#pragma once
+
+namespace play::msg {
+
+inline constexpr const char* Usage = "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] "
+                                     "[--print] [-- KESTREL ARGUMENTS]\n";
+inline constexpr const char* BadOption = "kestrel-play: unknown option %s (%s)\n";
+inline constexpr const char* TwoEngines =
+    "kestrel-play: %s: --dosbox and --port name two engines; give one (%s)\n";
+inline constexpr const char* MissingValue = "kestrel-play: %s needs a value (%s)\n";
+inline constexpr const char* KestrelNotFound =
+    "kestrel-play: kestrel not found next to %s or on PATH\n";
+inline constexpr const char* CannotRun = "kestrel-play: cannot start %s\n";
+inline constexpr const char* NoStartDrive =
+    "kestrel-play: the current directory is on no DOS drive: map one in "
+    "~/.config/kestrel/drives\n";
+inline constexpr const char* LaunchFileMissing =
+    "kestrel-play: %s, a file of the launch, is not there\n";
+inline constexpr const char* LaunchFileUnreadable = "kestrel-play: %s cannot be read\n";
+inline constexpr const char* NoProgramLine =
+    "kestrel-play: %s starts no program (no \"ECHO.| DOOM\" line)\n";
+inline constexpr const char* UnknownBatchLine =
+    "kestrel-play: line %d of %s cannot be followed outside DOS: %s\n";
+inline constexpr const char* NoSuchDrive =
+    "kestrel-play: %s changes to drive %c:, which the drive table does not map\n";
+inline constexpr const char* NoSuchDirectory =
+    "kestrel-play: %s changes to %s, which is not there\n";
+inline constexpr const char* WadMissing =
+    "kestrel-play: %s, a file of the launch, is not there (looked from %s)\n";
+inline constexpr const char* NetworkGame =
+    "kestrel-play: a network game (%s) does not start in %s: use the port's own network play "
+    "(its -server and -connect options), or --dosbox\n";
+inline constexpr const char* NoIwad =
+    "kestrel-play: no IWAD in %s (looked for %s); name one with --iwad FILE\n";
+inline constexpr const char* IwadMissing = "kestrel-play: the IWAD %s is not there\n";
+inline constexpr const char* EngineNotFound = "kestrel-play: %s not found on PATH%s\n";
+inline constexpr const char* NoEngine =
+    "kestrel-play: no engine found: looked for %s on PATH (Debian packages %s)\n";
+inline constexpr const char* NoDosProgram =
+    "kestrel-play: no engine for this launch: %s holds no %s for dosbox, and neither "
+    "chocolate-doom nor crispy-doom is on PATH (Debian packages chocolate-doom, crispy-doom)\n";
+inline constexpr const char* Unmountable =
+    "kestrel-play: DOSBox cannot be given the host directory %s: it holds %s\n";
+inline constexpr const char* BadDosPath =
+    "kestrel-play: DOSBox cannot be sent to %s: it holds %s\n";
+inline constexpr const char* NoFreeLetter =
+    "kestrel-play: every drive letter from A: to Y: is taken; DOSBox needs one for its own files\n";
+inline constexpr const char* NoScratchHome =
+    "kestrel-play: neither XDG_CACHE_HOME nor HOME is set: nowhere to keep DOSBox's files\n";
+inline constexpr const char* ScratchFailed = "kestrel-play: cannot write %s\n";
+inline constexpr const char* Starting = "kestrel-play: starting %s (%s)\n";
+
+} // namespace play::msg

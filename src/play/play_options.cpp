@@ -1,0 +1,58 @@
+// kestrel-play's command line.
+#include "play/play_options.h"
+
+#include <string_view>
+
+#include "core/fatal_error.h"
+#include "play/play_messages.h"
+
+namespace play {
+namespace {
+
+[[noreturn]] void refuse(const char* format, std::string_view word) {
+    const std::string usage(msg::Usage);
+    // The usage line without its line end, inside the message's brackets.
+    core::fatalError(1, format, std::string(word).c_str(),
+                     usage.substr(0, usage.size() - 1).c_str());
+}
+
+} // namespace
+
+PlayOptions readPlayOptions(int argc, char** argv) {
+    PlayOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                refuse(msg::MissingValue, word);
+            }
+            return argv[++i];
+        };
+        if (word == "--") {
+            options.kestrelArguments.assign(argv + i + 1, argv + argc);
+            break;
+        }
+        if (word == "--dosbox" || word == "--port") {
+            const Engine engine = word == "--dosbox" ? Engine::DosBox : Engine::Port;
+            if (options.engine != Engine::Choose && options.engine != engine) {
+                refuse(msg::TwoEngines, word);
+            }
+            options.engine = engine;
+            if (engine == Engine::Port) {
+                options.portProgram = value();
+                if (options.portProgram.empty()) {
+                    refuse(msg::MissingValue, word);
+                }
+            }
+        } else if (word == "--iwad") {
+            options.iwad = value();
+        } else if (word == "--print") {
+            options.print = true;
+        } else {
+            refuse(msg::BadOption, word);
+        }
+    }
+    return options;
+}
+
+} // namespace play

@@ -1,0 +1,24 @@
+// kestrel-play's command line: the engine wanted, the IWAD, --print, and kestrel's own arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace play {
+
+enum class Engine : std::uint8_t { Choose, DosBox, Port };
+
+struct PlayOptions {
+    Engine engine = Engine::Choose;
+    std::string portProgram;              // --port PROGRAM: a name on PATH or a path
+    std::string iwad;                     // --iwad FILE, a host path; empty: found in DOOM's directory
+    bool print = false;                   // --print: show the command, start nothing
+    std::vector<std::string> kestrelArguments; // everything after "--"
+};
+
+// Reads argv[1..argc-1]. A word it does not know, or an option without its value, ends the run
+// with the message and the usage line, exit code 1.
+PlayOptions readPlayOptions(int argc, char** argv);
+
+} // namespace play

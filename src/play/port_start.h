@@ -1,0 +1,41 @@
+// A launch in a native port (Chocolate Doom, Crispy Doom): started in the host directory of
+// DOOM's directory with the launch's arguments as written, each file by its host path, and
+// -iwad.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "play/engine_command.h"
+#include "play/launch_files.h"
+
+namespace play {
+
+// The IWAD names looked for, in this order: DOOM's own (DOOM 1.9 looks for these in this
+// order, so the port loads the IWAD that DOOM would), then Freedoom's.
+inline constexpr const char* IwadNames[] = {
+    "DOOM2F.WAD", "DOOM2.WAD",     "PLUTONIA.WAD",  "TNT.WAD",   "DOOMU.WAD",
+    "DOOM.WAD",   "DOOM1.WAD",     "FREEDOOM2.WAD", "FREEDOOM1.WAD", "FREEDM.WAD",
+};
+
+// The first of IwadNames that is a file of the directory, matched in any letter case; empty
+// when none is there.
+std::filesystem::path findIwad(const std::filesystem::path& directory);
+
+// The host file a DOS path of the launch names, through the DOS layer as it stands when the
+// program starts (aliases like LONGNA~1.WAD lead back to their host files). Ends the run
+// (exit code 1) when it is not a file that is there.
+std::string launchFileHostPath(const PlayLaunch& launch, const std::string& dosPath);
+
+// Ends the run (exit code 1) when a file of the launch's -FILE list is not there.
+void checkLaunchFiles(const PlayLaunch& launch);
+
+// The port's command: program (as given) with "-iwad IWAD" and the launch's arguments, the
+// -FILE words as host paths, in DOOM's directory. iwadOption is --iwad's host path, or empty
+// to find the IWAD in DOOM's directory. A network launch (IPXSETUP, SERSETUP) ends the run
+// with its message, as does an IWAD that is not there.
+EngineCommand portCommand(const PlayLaunch& launch, const std::string& program,
+                          const std::string& iwadOption);
+
+} // namespace play

@@ -1,0 +1,136 @@
+// DOSBox's side of a launch: the drive letters, what its shell can be given, the scratch batch
+// and the whole configuration.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "play/dosbox_start.h"
+#include "play/launch_files.h"
+#include "support/dos_tree.h"
+#include "support/program_run.h"
+
+namespace {
+
+TEST(DosBoxRules, ScratchLetterIsTheLastFreeOneBelowZ) {
+    using Drives = std::vector<play::DriveMount>;
+    EXPECT_EQ(play::scratchLetter(Drives{{'C', "/"}}), 'Y');
+    EXPECT_EQ(play::scratchLetter(Drives{{'C', "/"}, {'Y', "/y"}, {'Z', "/z"}}), 'X');
+    Drives all;
+    for (char letter = 'A'; letter <= 'Y'; ++letter) {
+        all.push_back({letter, "/"});
+    }
+    EXPECT_EQ(play::scratchLetter(all), 0); // never Z:, DOSBox's own
+}
+
+TEST(DosBoxRules, WhatTheShellCanTakeInsideQuotes) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/home/alice/dos", ""},
+        {"/home/alice/my dos/100% & more;+=,~'", ""},
+        {"/home/alice/caf\xc3\xa9", ""},
+        {"/home/al\"ice", "a double quote"},
+        {"/a|b", "a '|'"},
+        {"/a<b", "a '<'"},
+        {"/a>b", "a '>'"},
+        {"/a\nmount c /", "a control character"},
+        {"/a\tb", "a control character"},
+        {"/a\x7f", "a control character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(play::unquotableReason(c.text), c.reason);
+    }
+    EXPECT_EQ(play::batchEscaped("/a%b%%c"), "/a%%b%%%%c");
+}
+
+TEST(DosBoxRules, ScratchBatchTurnsEachPipeIntoInputFromEnterTxt) {
+    play::PlayLaunch launch;
+    launch.batchLines = {"@ECHO OFF", "D:", "CD \\DOOM",
+                         "ECHO.| DOOM @C:\\TOOLS\\START.OPT C:\\WADS\\LONGNA~1.WAD",
+                         "echo.|ipxsetup -NODES 2", "ECHO done", "CD \\100%%"};
+    EXPECT_EQ(play::scratchBatch(launch, 'X'),
+              "@ECHO OFF\r\nD:\r\nCD \\DOOM\r\n"
+              "DOOM @C:\\TOOLS\\START.OPT C:\\WADS\\LONGNA~1.WAD < X:\\ENTER.TXT\r\n"
+              "ipxsetup -NODES 2 < X:\\ENTER.TXT\r\nECHO done\r\nCD \\100%%\r\n");
+}
+
+class DosBoxTree : public testing::Test {
+  protected:
+    void SetUp() override { tree.startIn("c/TOOLS"); }
+    testsupport::DosTree tree;
+    testsupport::InProcess run;
+};
+
+TEST_F(DosBoxTree, EveryDriveMountedQuotedAndThePercentDoubled) {
+    tree.mount('D');
+    const std::filesystem::path odd = tree.path("my dos 100%");
+    std::filesystem::create_directories(odd);
+    platform::mountDrive('G', odd);
+    play::PlayLaunch launch;
+    launch.batchFile = "C:\\TOOLS\\START.BAT";
+    launch.batchLines = {"ECHO.| DOOM -FAST"};
+    const play::EngineCommand command =
+        play::dosBoxCommand(launch, "C:\\TOOLS\\100%", "/home/alice/.cache/kestrel/play/42");
+    const std::string root = tree.root().string();
+    EXPECT_EQ(command.program, "dosbox");
+    EXPECT_EQ(command.arguments,
+              (std::vector<std::string>{"-userconf", "-conf",
+                                        "/home/alice/.cache/kestrel/play/42/kestrel-play.conf"}));
+    ASSERT_EQ(command.files.size(), 3u);
+    EXPECT_EQ(command.files[0].name, "kestrel-play.conf");
+    EXPECT_EQ(command.files[0].bytes,
+              "# kestrel-play: the launch of C:\\TOOLS\\START.BAT, added to your own DOSBox "
+              "configuration.\n[autoexec]\n@ECHO OFF\n"
+              "mount -u c >NUL\nmount c \"" + root + "/c\"\n"
+              "mount -u d >NUL\nmount d \"" + root + "/d\"\n"
+              "mount -u g >NUL\nmount g \"" + root + "/my dos 100%%\"\n"
+              "mount -u y >NUL\nmount y \"/home/alice/.cache/kestrel/play/42\"\n"
+              "C:\nCD \\TOOLS\\100%%\nCALL Y:\\START.BAT\nEXIT\n");
+    EXPECT_EQ(command.files[1].name, "START.BAT");
+    EXPECT_EQ(command.files[1].bytes, "DOOM -FAST < Y:\\ENTER.TXT\r\n");
+    EXPECT_EQ(command.files[2].name, "ENTER.TXT");
+    EXPECT_EQ(command.files[2].bytes, "\r\n");
+}
+
+TEST_F(DosBoxTree, PathsTheShellWouldTakeForCommandsAreRefused) {
+    struct Case {
+        const char* directory;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a\"b", "a double quote"},
+        {"x|mount c ", "a '|'"},
+        {"out>AUTOEXEC.BAT", "a '>'"},
+    };
+    play::PlayLaunch launch;
+    launch.batchLines = {"ECHO.| DOOM"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        platform::resetDrives();
+        platform::mountDrive('C', tree.path("c"));
+        const std::filesystem::path bad = tree.path(c.directory);
+        std::filesystem::create_directories(bad);
+        platform::mountDrive('E', bad);
+        run.error.clear();
+        EXPECT_EQ(testsupport::exitCodeOf([&] {
+                      play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch");
+                  }),
+                  1);
+        EXPECT_EQ(run.error, "kestrel-play: DOSBox cannot be given the host directory " +
+                                 bad.string() + ": it holds " + c.reason + "\n");
+    }
+    platform::resetDrives();
+    platform::mountDrive('C', tree.path("c"));
+    run.error.clear();
+    EXPECT_EQ(testsupport::exitCodeOf(
+                  [&] { play::dosBoxCommand(launch, "C:\\A|B", "/scratch"); }),
+              1);
+    EXPECT_EQ(run.error, "kestrel-play: DOSBox cannot be sent to C:\\A|B: it holds a '|'\n");
+}
+
+} // namespace
