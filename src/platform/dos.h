@@ -125,4 +125,33 @@ void closeAllFiles();
 // The host path that a DOS path names, following aliases; empty when it cannot be resolved.
 std::filesystem::path hostPathOf(std::string_view dosPath);
 
+// ---- Block files ---------------------------------------------------------------------------
+
+// A regular file read in a few large pieces at given offsets, straight into the caller's
+// buffer: a WAD's header and lump directory, the WAD info file. Its size is taken at the open.
+struct BlockFile {
+    int descriptor = -1;
+    std::int64_t size = 0;
+};
+
+// Opens a regular file for block reads; false when it cannot be opened or is not a regular
+// file (a device, fifo or directory is never opened).
+bool openBlockFile(std::string_view dosPath, BlockFile& file);
+
+// Reads up to count bytes from offset on; returns how many arrived, fewer only at the end of
+// the file or on a read error.
+std::size_t readBlockAt(const BlockFile& file, std::int64_t offset, void* buffer,
+                        std::size_t count);
+
+// Closes the file; a file that is not open is left alone.
+void closeBlockFile(BlockFile& file);
+
+// Block reads made and bytes they returned since the program started (for tests: a directory
+// refused before it is read adds no bytes, a large one takes few reads).
+struct BlockReadCounts {
+    std::uint64_t reads = 0;
+    std::uint64_t bytes = 0;
+};
+BlockReadCounts blockReadCounts();
+
 } // namespace platform

@@ -1,11 +1,17 @@
 // What the analysis of one WAD file records, and how it fails on damaged files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "catalogue/wad_analysis.h"
 #include "catalogue_fixture.h"
+#include "platform/dos.h"
+#include "support/dos_tree.h"
+#include "support/memory_display.h"
+#include "support/scripted_input.h"
 
 namespace {
 
@@ -13,12 +19,39 @@ using namespace catalogue;
 using cattest::CatalogueTest;
 using testsupport::exitCodeOf;
 
+// A PWAD header: identification, lump count and directory offset.
+std::string headerBytes(std::int32_t lumpCount, std::int32_t offset) {
+    std::string bytes = "PWAD";
+    for (const std::int32_t value : {lumpCount, offset}) {
+        const auto word = static_cast<std::uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes += static_cast<char>((word >> shift) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+constexpr std::int32_t MostLumps = 2147483647;
+constexpr std::int64_t EntryBytes = 16;
+
 const char* const MapLumps = "THINGS:10 LINEDEFS:14 SIDEDEFS:30 VERTEXES:4 SEGS:12 SSECTORS:4 "
                              "NODES:28 SECTORS:26 REJECT:1 BLOCKMAP:8";
 
 class WadAnalysis : public CatalogueTest {
   protected:
     void SetUp() override { startIn("c/GAMES"); }
+
+    // Writes C:\GAMES\TEST.WAD as a header alone that claims lumpCount lumps at offset, the
+    // file then cut or stretched (sparse, all zeros) to size bytes, and makes it entry 0.
+    WadEntry& rawWad(std::int32_t lumpCount, std::int32_t offset, std::int64_t size) {
+        tree.write("c/GAMES/TEST.WAD", headerBytes(lumpCount, offset));
+        std::filesystem::resize_file(tree.path("c/GAMES/TEST.WAD"),
+                                     static_cast<std::uintmax_t>(size));
+        if (entryCount == 0) {
+            addEntry(0, ".", "TEST.WAD");
+        }
+        return cattest::entry(0);
+    }
 
     // Writes C:\GAMES\TEST.WAD and makes it entry 0.
     WadEntry& wad(const std::string& description) {
@@ -199,7 +232,6 @@ TEST_F(WadAnalysis, DamagedFilesEndTheRunNamingTheFile) {
         std::string message;
     };
     const Case cases[] = {
-        {"missing file", "", false, "ERROR - Error opening file TEST.WAD\n"},
         {"short header", "E1M1 --truncate=11", true, "ERROR - Error reading file TEST.WAD\n"},
         {"empty file", "--truncate=0", true, "ERROR - Error reading file TEST.WAD\n"},
         {"wrong identification", "--magic=JWAD E1M1", true,
@@ -214,6 +246,8 @@ TEST_F(WadAnalysis, DamagedFilesEndTheRunNamingTheFile) {
         {"entry cut short", "E1M1 E1M2 --truncate=40", true,
          "ERROR - Error reading file TEST.WAD\n"},
         {"huge count", "--count=2147483647 E1M1", true, "ERROR - Error reading file TEST.WAD\n"},
+        // Last: a directory's names are read once per run, as DOSBox keeps them.
+        {"missing file", "", false, "ERROR - Error opening file TEST.WAD\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +263,62 @@ TEST_F(WadAnalysis, DamagedFilesEndTheRunNamingTheFile) {
         EXPECT_EQ(run.error, c.message);
         EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
     }
+}
+
+// A directory that claims more than 1,048,576 lumps, or that would pass the end of the file,
+// fails before any of it is read; a sparse file claiming two billion lumps is not read for
+// minutes. Directories up to the limit and up to the end of the file are read whole.
+TEST_F(WadAnalysis, ImpossibleDirectoriesFailUnreadAndPossibleOnesAreReadWhole) {
+    struct Case {
+        const char* what;
+        std::int32_t lumpCount;
+        std::int32_t offset;
+        std::int64_t size;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"2^31-1 lumps in a sparse file that holds them", MostLumps, 12,
+         12 + EntryBytes * MostLumps, true},
+        {"2^31-1 lumps in a 4 KB file", MostLumps, 12, 4096, true},
+        {"one lump over the limit, the file holds them", 1'048'577, 12,
+         12 + EntryBytes * 1'048'577, true},
+        {"the directory passes the end by one byte", 2, 12, 12 + 2 * EntryBytes - 1, true},
+        {"the directory starts past the end", 1, 100'000, 4096, true},
+        {"the directory starts at the end", 1, 4096, 4096, true},
+        {"the limit itself is read", 1'048'576, 12, 12 + EntryBytes * 1'048'576, false},
+        {"the directory ends at the end of the file", 3, 4096 - 3 * 16, 4096, false},
+        {"the directory lies inside the file", 3, 100, 4096, false},
+        {"an empty directory past the end reads nothing", 0, 100'000, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rawWad(c.lumpCount, c.offset, c.size);
+        run.error.clear();
+        const platform::BlockReadCounts before = platform::blockReadCounts();
+        const int code = exitCodeOf([] { analyseWad(0, false); });
+        const std::uint64_t bytes = platform::blockReadCounts().bytes - before.bytes;
+        if (c.fails) {
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(run.error, "ERROR - Error reading file TEST.WAD\n");
+            EXPECT_EQ(bytes, 12U) << "only the header is read";
+        } else {
+            EXPECT_EQ(code, -1) << run.error;
+            EXPECT_EQ(cattest::entry(0).contentKinds, 0) << "all-zero entries are nothing";
+            EXPECT_EQ(bytes, 12U + static_cast<std::uint64_t>(EntryBytes * c.lumpCount));
+        }
+        std::filesystem::remove(tree.path("c/GAMES/TEST.WAD"));
+    }
+}
+
+// The directory comes in large blocks, not entry by entry: the header and a directory of
+// 20,000 entries take a handful of reads, and the last block's entries count as the first's.
+TEST_F(WadAnalysis, ALargeDirectoryIsReadInAFewBlocks) {
+    WadEntry& entry = wad("TROOA1:4 WALL:4*19998 E3M9");
+    const platform::BlockReadCounts before = platform::blockReadCounts();
+    analyseWad(0, false);
+    EXPECT_LE(platform::blockReadCounts().reads - before.reads, 8U);
+    EXPECT_EQ(entry.contentKinds, KindSprites | KindGraphics);
+    EXPECT_EQ(entry.mapMask, 1U << 26);
 }
 
 TEST_F(WadAnalysis, ChangeDirectoryVariantAnalysesInTheEntrysDirectoryAndComesBack) {
@@ -250,6 +340,41 @@ TEST_F(WadAnalysis, ChangeDirectoryVariantAnalysesInTheEntrysDirectoryAndComesBa
     analyseWad(1, true);
     EXPECT_EQ(cattest::entry(1).mapMask, 1U);
     EXPECT_EQ(platform::currentDirectory(), "C:\\GAMES");
+}
+
+// Whole runs over the sparse WAD that claims 2^31-1 lumps: the rebuild and AUTO SELECT, which
+// analyses the marked files again, end at once with the reading message on a restored screen.
+TEST(ImpossibleWadRun, RebuildAndAutoSelectEndWithTheReadingMessage) {
+    namespace key = testsupport::key;
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* config;
+        std::string stdoutText;
+    };
+    const Case cases[] = {
+        {"/R", {"/R"}, "WADDIR C:\\WADS\n", "Searching for WAD files ...\n"},
+        {"AUTO SELECT under NOSEARCH", {}, "WADDIR C:\\WADS\nNOSEARCH\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::DosTree tree;
+        tree.write("c/GAMES/KESTREL.CFG", c.config);
+        tree.write("c/GAMES/WADS.DSC", "3 \\WADS HUGE.WAD x\r\n");
+        tree.write("c/WADS/HUGE.WAD", headerBytes(MostLumps, 12));
+        std::filesystem::resize_file(tree.path("c/WADS/HUGE.WAD"),
+                                     static_cast<std::uintmax_t>(12 + EntryBytes * MostLumps));
+        tree.startIn("c/GAMES");
+        testsupport::MemoryDisplay display;
+        testsupport::ScriptedInput input(false);
+        input.press(key::Space).type("a").press(key::Enter);
+        const auto result = testsupport::runProgram(c.arguments, &display, &input);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.error, "ERROR - Error reading file HUGE.WAD\n");
+        EXPECT_EQ(result.output, c.stdoutText);
+        EXPECT_FALSE(display.modeSet);
+        EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
+    }
 }
 
 } // namespace

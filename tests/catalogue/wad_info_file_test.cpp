@@ -2,6 +2,7 @@
 // reader's answers to damaged or foreign lines.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "catalogue/wad_info_file.h"
@@ -120,6 +121,73 @@ TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
                       cattest::entry(2).infoText,
                   c.texts);
     }
+}
+
+// Lines of the file that name no entry, of exactly length bytes (at least 16) in all.
+std::string fillerLines(std::size_t length) {
+    const auto line = [](std::size_t bytes) {
+        return "0 \\WADS F.WAD " + std::string(bytes - 16, 'x') + "\r\n";
+    };
+    std::string lines;
+    while (length - lines.size() > 200) {
+        lines += line(100);
+    }
+    return lines + line(length - lines.size());
+}
+
+// The file is read in large blocks: text mode's CR LF, a lone CR, Ctrl-Z and words read the
+// same wherever a block ends, at any of the sizes a block could have.
+TEST_F(WadInfoFile, CharactersReadTheSameAcrossTheEndOfABlock) {
+    struct Case {
+        const char* what;
+        std::string lines;
+        char atBoundary; // the first byte of lines with this value is the first of a block
+        std::string texts; // infoText of A.WAD and C.WAD
+    };
+    const std::string blank = text("");
+    const Case cases[] = {
+        {"CR LF split", "0 \\WADS A.WAD a\r\n", '\n', text(" a\n") + "|" + blank},
+        {"a lone CR before the block's first byte", "0 \\WADS A.WAD a\rb\r\n", 'b',
+         text(" a\rb\n") + "|" + blank},
+        {"Ctrl-Z first in a block", "0 \\WADS A.WAD a\r\n\x1A" "0 \\WADS C.WAD c\r\n", '\x1A',
+         text(" a\n") + "|" + blank},
+        {"a CR before Ctrl-Z", "0 \\WADS A.WAD a\r\x1A" "0 \\WADS C.WAD c\r\n", '\x1A',
+         text(" a\r") + "|" + blank},
+        {"a name split", "0 \\WADS C.WAD c\r\n", '.', blank + "|" + text(" c\n")},
+        {"a summary split", "0 \\WADS C.WAD 0123456789ABCDEF\r\n", '9',
+         blank + "|" + text(" 0123456789ABCDE")},
+    };
+    for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{131072}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(boundary));
+            releaseCatalogue();
+            addEntry(0, "\\WADS", "A.WAD");
+            addEntry(0, "\\WADS", "C.WAD");
+            const std::size_t before = c.lines.find(c.atBoundary);
+            ASSERT_NE(before, std::string::npos);
+            const std::string file = fillerLines(boundary - before) + c.lines + fillerLines(300);
+            ASSERT_EQ(file[boundary], c.atBoundary);
+            infoFile(file);
+            ASSERT_EQ(read(), -1) << run.error;
+            EXPECT_EQ(cattest::entry(0).infoText + "|" + cattest::entry(1).infoText, c.texts);
+        }
+    }
+}
+
+// A file of a full catalogue's thousand lines takes one read.
+TEST_F(WadInfoFile, AThousandLinesAreReadAtOnce) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines += "0 \\WADS\\SUB" + std::to_string(i % 10) + " W" + std::to_string(i) +
+                 ".WAD E1M1-9 sm           \r\n";
+    }
+    infoFile(lines);
+    core::setup.noSearch = 1;
+    const platform::BlockReadCounts before = platform::blockReadCounts();
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(entryCount, 1000);
+    EXPECT_EQ(platform::blockReadCounts().reads - before.reads, 1U);
+    EXPECT_EQ(platform::blockReadCounts().bytes - before.bytes, lines.size());
 }
 
 TEST_F(WadInfoFile, AFileListedTwiceGetsItsTextOnItsFirstEntryOnly) {
