@@ -10,6 +10,9 @@
 ;   OPT MISSING            ... or this when DOS cannot open it
 ;   WAD <name> OK|MISSING  each word after -FILE (in the tail or the response file), and
 ;                          whether DOS opens that file from the current drive and directory
+;                          (assembled with -DTAILWADS: also the words of the tail after the
+;                          response file, which DOOM appends to the file's own, so that a
+;                          -FILE list the file ends goes on there)
 ;   END
 ;
 ; Every line ends in CR LF. Build: nasm -f bin -DPROG='"DOOM"' -DLOG='"C:\E2E.LOG"' -o DOOM.COM
@@ -124,6 +127,9 @@ start:
     jmp .name
 .named:
     mov byte [bx], 0
+%ifdef TAILWADS
+    mov [tailrest], si
+%endif
     mov si, s_optfile
     call emitz
     mov si, namebuf
@@ -156,6 +162,12 @@ start:
     mov bp, filebuf
     add bp, cx
     call checkwads
+%ifdef TAILWADS
+    mov si, [tailrest]
+    dec si
+    mov bp, [tailend]
+    call checkwads.more
+%endif
     jmp .finish
 .missing:
     mov si, s_missing
@@ -206,6 +218,7 @@ start:
 ; open from the current drive and directory. Logs "WAD <name> OK" or "WAD <name> MISSING".
 checkwads:
     mov byte [infile], 0
+.more:
 .word:
     cmp si, bp
     jae .done
@@ -341,6 +354,9 @@ filebufsize equ 8192
 section .bss
 dirbuf:  resb 68
 tailend: resw 1
+%ifdef TAILWADS
+tailrest: resw 1
+%endif
 infile:  resb 1
 tailbuf: resb 260
 namebuf: resb 130

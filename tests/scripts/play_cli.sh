@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# kestrel-play as a process: kestrel's exit code passed on, kestrel's arguments and working
+# directory, the engine started in place of kestrel-play in DOOM's directory, DOSBox's files
+# in the scratch directory, and the failures' one line. Stand-in programs (shell scripts)
+# take the places of kestrel and the engines; a copy of kestrel-play sits beside the
+# stand-in kestrel, which it runs as it runs the kestrel beside it.
+#
+#   play_cli.sh BUILD_DIR
+set -u
+BUILD=${1:?usage: play_cli.sh BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+PLAY=$BUILD/kestrel-play
+WORK=$(mktemp -d /tmp/kestrel-play-cli.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+
+say() { printf 'play_cli: %s\n' "$*"; }
+fail() {
+    say "FAIL $*"
+    ((FAILURES += 1))
+}
+# expect TITLE EXPECTED ACTUAL
+expect() {
+    if [[ $2 != "$3" ]]; then
+        fail "$1"
+        diff -u --label expected --label seen <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
+            sed 's/^/    /'
+    fi
+}
+
+[[ -x $PLAY ]] || { say "FAILED: $PLAY is missing"; exit 1; }
+
+# A case root: bin/ with kestrel-play and a stand-in kestrel whose body is given, engines/ on
+# PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM, HOME = home/.
+new_case() {
+    local root="$WORK/$1"
+    mkdir -p "$root/bin" "$root/engines" "$root/c/TOOLS" "$root/c/DOOM/WADS" "$root/home" \
+        "$root/config/kestrel"
+    cp "$PLAY" "$root/bin/kestrel-play"
+    printf '#!/bin/sh\n%s\n' "$2" >"$root/bin/kestrel"
+    chmod +x "$root/bin/kestrel"
+    printf 'C: %s\n' "$root/c" >"$root/config/kestrel/drives"
+    printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\TOOLS\\START.OPT\r\nCD \\TOOLS\r\n' \
+        >"$root/c/TOOLS/START.BAT"
+    printf -- '-SKILL\r\n2\r\n-FILE\r\nWADS\\A.WAD\r\n' >"$root/c/TOOLS/START.OPT"
+    : >"$root/c/DOOM/WADS/A.WAD"
+    : >"$root/c/DOOM/DOOM.WAD"
+    printf '%s\n' "$root"
+}
+
+# An engine stand-in that records where it was started and with what, and ends with CODE.
+engine() {
+    local root=$1 name=$2 code=$3
+    printf '#!/bin/sh\n{ echo "$0"; pwd; for a in "$@"; do echo "[$a]"; done; } >"%s/%s.ran"\nexit %s\n' \
+        "$root" "$name" "$code" >"$root/engines/$name"
+    chmod +x "$root/engines/$name"
+}
+
+# Runs kestrel-play in C:\TOOLS with the case's drive table, HOME and PATH; sets CODE, OUT, ERR.
+play() {
+    local root=$1
+    shift
+    (cd "$root/c/TOOLS" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
+        XDG_CACHE_HOME= PATH="$root/engines:/usr/bin:/bin" \
+        timeout 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
+    CODE=$?
+    OUT=$(cat "$root/out")
+    ERR=$(cat "$root/err")
+}
+
+# An aborted menu: kestrel's code, its own message and nothing more; no engine starts.
+root=$(new_case aborted 'echo "Program aborted - Thank you for using DOOM Kestrel" >&2; exit 3')
+engine "$root" chocolate-doom 0
+play "$root" --port chocolate-doom
+expect "aborted menu: exit code" 3 "$CODE"
+expect "aborted menu: standard error" "Program aborted - Thank you for using DOOM Kestrel" "$ERR"
+expect "aborted menu: standard output" "" "$OUT"
+[[ -e $root/chocolate-doom.ran ]] && fail "aborted menu: the engine was started"
+for code in 1 2 255; do
+    root=$(new_case "code-$code" "exit $code")
+    play "$root" --dosbox
+    expect "kestrel's exit code $code passed on" "$code" "$CODE"
+    expect "kestrel's exit code $code: nothing added" "" "$ERR$OUT"
+done
+root=$(new_case killed 'kill -TERM $$')
+play "$root" --dosbox
+expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
+
+# kestrel's arguments after "--" and its working directory; then the engine replaces
+# kestrel-play in DOOM's directory with -iwad and host paths, and its exit code is the one
+# that kestrel-play's process ends with.
+root=$(new_case port 'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
+engine "$root" crispy-doom 7
+play "$root" --port crispy-doom -- +other.cfg --print "two words"
+expect "kestrel's directory and arguments" "$(printf '%s\n' "$root/c/TOOLS" '[+other.cfg]' \
+    '[--print]' '[two words]')" "$(cat "$root/home/kestrel.ran")"
+expect "the engine's exit code is kestrel-play's" 7 "$CODE"
+expect "the engine named on standard error" \
+    "kestrel-play: starting crispy-doom ($root/engines/crispy-doom)" "$ERR"
+expect "the engine in DOOM's directory with the launch" "$(printf '%s\n' \
+    "$root/engines/crispy-doom" "$root/c/DOOM" '[-iwad]' "[$root/c/DOOM/DOOM.WAD]" '[-SKILL]' \
+    '[2]' '[-FILE]' "[$root/c/DOOM/WADS/A.WAD]")" "$(cat "$root/crispy-doom.ran" 2>&1)"
+
+# DOSBox: its files in the scratch directory of this process (whose id the engine keeps),
+# the scratch directories of ended runs removed, those of running ones kept.
+root=$(new_case dosbox 'exit 0')
+engine "$root" dosbox 0
+mkdir -p "$root/home/.cache/kestrel/play/999999999" "$root/home/.cache/kestrel/play/$$"
+: >"$root/c/DOOM/DOOM.EXE"
+play "$root"
+expect "DOSBox chosen for DOOM.EXE" 0 "$CODE"
+conf=$(sed -n 5p "$root/dosbox.ran" | tr -d '[]')
+scratch=${conf%/kestrel-play.conf}
+[[ -f $conf && -f $scratch/START.BAT && -f $scratch/ENTER.TXT ]] ||
+    fail "DOSBox: the scratch files are not where -conf says ($conf)"
+expect "DOSBox: the arguments" "$(printf '%s\n' '[-userconf]' '[-conf]')" \
+    "$(sed -n 3,4p "$root/dosbox.ran")"
+expect "DOSBox: ENTER.TXT holds the Enter" "0d0a" "$(od -An -tx1 -- "$scratch/ENTER.TXT" | tr -d ' \n')"
+expect "DOSBox: the batch" "$(printf 'CD \\DOOM\r\nDOOM @C:\\TOOLS\\START.OPT < Y:\\ENTER.TXT\r\n' )" \
+    "$(sed -n 2,3p -- "$scratch/START.BAT")"
+[[ -d $root/home/.cache/kestrel/play/999999999 ]] && fail "DOSBox: an ended run's scratch directory stays"
+[[ -d $root/home/.cache/kestrel/play/$$ ]] || fail "DOSBox: a running process's scratch directory was removed"
+
+# The failures: one line, exit code 1, no engine.
+root=$(new_case failures 'exit 0')
+engine "$root" chocolate-doom 0
+rm "$root/c/TOOLS/START.OPT"
+play "$root" --port chocolate-doom
+expect "START.OPT missing: exit code" 1 "$CODE"
+expect "START.OPT missing: message" \
+    "kestrel-play: C:\\TOOLS\\START.OPT, a file of the launch, is not there" "$ERR"
+rm "$root/c/TOOLS/START.BAT"
+play "$root" --port chocolate-doom
+expect "START.BAT missing: message" \
+    "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there" "$ERR"
+[[ -e $root/chocolate-doom.ran ]] && fail "failures: the engine was started"
+rm "$root/engines/chocolate-doom"
+play "$root"
+expect "no engine: exit code" 1 "$CODE"
+rm "$root/bin/kestrel"
+play "$root"
+expect "no kestrel: exit code" 1 "$CODE"
+expect "no kestrel: message" "kestrel-play: kestrel not found next to $root/bin or on PATH" "$ERR"
+
+if ((FAILURES)); then
+    say "FAILED ($FAILURES)"
+    exit 1
+fi
+say "PASSED"
