@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int WarmPairs = 31;
-constexpr int ColdPairs = 5;
+constexpr int ColdPairs = 7;
 constexpr int StartupPairs = 15;
 constexpr double QuietMs = 250;      // no output for this long: the screen is complete
 constexpr double StartupLimitMs = 5000;

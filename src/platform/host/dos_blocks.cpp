@@ -16,14 +16,43 @@ namespace {
 
 BlockReadCounts counts;
 
+// The host path of the regular file that a DOS path names, or empty. A device, fifo, socket or
+// directory is never opened: the directory read reports a plain entry's type, so a name that it
+// reported as anything but a regular file is refused unopened, and an entry whose type it does
+// not know (a link, or a file system without types) is looked at with a stat first.
+std::string regularFilePath(std::string_view dosPath) {
+    host::DosLocation parent;
+    std::string leaf;
+    if (!host::resolveParent(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
+        leaf == "..") {
+        return {};
+    }
+    const host::DirEntry* entry = host::findEntry(parent, leaf);
+    if (entry == nullptr || entry->kind == host::EntryKind::Directory ||
+        entry->kind == host::EntryKind::Special) {
+        return {};
+    }
+    std::string path = host::joinedHostPath(parent.host, entry->host);
+    if (entry->kind == host::EntryKind::Unknown) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            return {};
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 bool openBlockFile(std::string_view dosPath, BlockFile& file) {
     file = BlockFile{};
-    const std::string path = host::resolveEntry(dosPath);
-    // O_NONBLOCK: a fifo does not wait for a writer; the check below then refuses it.
-    const int descriptor =
-        path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const std::string path = regularFilePath(dosPath);
+    if (path.empty()) {
+        return false;
+    }
+    // O_NONBLOCK: should the entry have become a fifo since it was listed, the open does not
+    // wait for a writer; the type check on the open descriptor then refuses it.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         return false;
     }

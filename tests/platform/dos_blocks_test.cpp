@@ -1,0 +1,174 @@
+// Block files: what opens (regular files, through links too), what is refused without being
+// opened (devices, fifos, sockets, directories, dangling links), and reads by offset.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "support/dos_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts the opens of one node through an inotify watch of the node itself; private nodes, so
+// that no other process's opens count.
+class OpenWatch {
+  public:
+    explicit OpenWatch(const fs::path& node) {
+        instance_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (instance_ >= 0) {
+            watch_ = inotify_add_watch(instance_, node.c_str(), IN_OPEN | IN_DONT_FOLLOW);
+        }
+    }
+    ~OpenWatch() {
+        if (instance_ >= 0) {
+            close(instance_);
+        }
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool watching() const { return watch_ >= 0; }
+
+    int opens() {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (ssize_t length; (length = read(instance_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+  private:
+    int instance_ = -1;
+    int watch_ = -1;
+};
+
+bool bindSocket(const fs::path& path, int& descriptor) {
+    descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (descriptor < 0 || path.native().size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
+    return bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+class BlockFiles : public ::testing::Test {
+  protected:
+    testsupport::DosTree tree;
+    std::vector<int> sockets;
+
+    void TearDown() override {
+        for (const int socket : sockets) {
+            close(socket);
+        }
+    }
+};
+
+TEST_F(BlockFiles, OnlyRegularFilesOpenAndNoOtherNodeIsOpenedOnTheWay) {
+    tree.write("c/DEV/FILE.WAD", "PWAD0123456789");
+    tree.makeDirectory("c/DEV/DIR.WAD");
+    ASSERT_EQ(mkfifo(tree.path("c/DEV/FIFO.WAD").c_str(), 0666), 0);
+    int socket = -1;
+    const bool socketMade = bindSocket(tree.path("c/DEV/SOCKET.WAD"), socket);
+    sockets.push_back(socket);
+    // A private node of /dev/null's device: only root can make one.
+    const bool deviceMade =
+        mknod(tree.path("c/DEV/NULL.WAD").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    struct Case {
+        const char* dosName;
+        const char* node; // the node whose opens are counted, or nullptr
+        bool opens;
+        bool made = true;
+    };
+    const std::vector<Case> links = {
+        {"LFILE.WAD", "FILE.WAD", true},     {"LDIR.WAD", "DIR.WAD", false},
+        {"LFIFO.WAD", "FIFO.WAD", false},    {"LSOCKET.WAD", "SOCKET.WAD", false, socketMade},
+        {"LNULL.WAD", "NULL.WAD", false, deviceMade}, {"DANGLING.WAD", "GONE.WAD", false},
+    };
+    std::vector<Case> cases = {
+        {"FILE.WAD", "FILE.WAD", true},
+        {"DIR.WAD", "DIR.WAD", false},
+        {"FIFO.WAD", "FIFO.WAD", false},
+        {"SOCKET.WAD", nullptr, false, socketMade},
+        {"NULL.WAD", "NULL.WAD", false, deviceMade},
+        {"MISSING.WAD", nullptr, false},
+        {".", nullptr, false},
+        {"..", nullptr, false},
+    };
+    for (const Case& link : links) {
+        if (link.made) {
+            fs::create_symlink(link.node, tree.path(std::string("c/DEV/") + link.dosName));
+        }
+        cases.push_back(link);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dosName);
+        if (!c.made) {
+            continue; // a socket or a device this machine would not let the test make
+        }
+        const bool counted = c.node != nullptr && std::string(c.node) != "SOCKET.WAD" &&
+                             fs::exists(fs::symlink_status(tree.path(std::string("c/DEV/") + c.node)));
+        OpenWatch watch(counted ? tree.path(std::string("c/DEV/") + c.node) : tree.root());
+        platform::BlockFile file;
+        EXPECT_EQ(platform::openBlockFile(std::string("C:\\DEV\\") + c.dosName, file), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(file.size, 14);
+            EXPECT_EQ(watch.opens(), 1);
+        } else {
+            EXPECT_EQ(file.descriptor, -1);
+            if (counted) {
+                ASSERT_TRUE(watch.watching());
+                EXPECT_EQ(watch.opens(), 0) << "the node was opened";
+            }
+        }
+        platform::closeBlockFile(file);
+        EXPECT_EQ(file.descriptor, -1);
+    }
+}
+
+TEST_F(BlockFiles, ReadsTakeTheBytesAtTheirOffsetUpToTheEnd) {
+    tree.write("c/DATA.BIN", "0123456789");
+    platform::BlockFile file;
+    ASSERT_TRUE(platform::openBlockFile("C:\\DATA.BIN", file));
+    EXPECT_EQ(file.size, 10);
+    struct Case {
+        std::int64_t offset;
+        std::size_t count;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {0, 4, "0123"}, {6, 4, "6789"}, {8, 10, "89"}, {10, 1, ""},
+        {400, 3, ""},   {-1, 3, ""},    {3, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.count));
+        std::string buffer(c.count, '\0');
+        const platform::BlockReadCounts before = platform::blockReadCounts();
+        const std::size_t got = platform::readBlockAt(file, c.offset, buffer.data(), c.count);
+        EXPECT_EQ(buffer.substr(0, got), c.bytes);
+        EXPECT_EQ(platform::blockReadCounts().bytes - before.bytes, c.bytes.size());
+    }
+    platform::closeBlockFile(file);
+    char byte = 0;
+    EXPECT_EQ(platform::readBlockAt(file, 0, &byte, 1), 0U) << "a closed file reads nothing";
+}
+
+} // namespace
