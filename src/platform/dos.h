@@ -35,7 +35,8 @@ void mountDrive(char letter, const std::filesystem::path& hostDirectory);
 void loadUserDriveTable();
 
 // Makes the drive whose host directory is the longest prefix of workingDirectory the current
-// drive, and the rest of the path (in DOS form) its current directory.
+// drive, and the rest of the path (in DOS form) its current directory. It starts a run: the
+// names of directories are read afresh from here on, and then hold.
 void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory);
 
 // ---- Drives and directories ----------------------------------------------------------------
@@ -57,10 +58,21 @@ bool changeDirectory(std::string_view dosPath);
 
 // ---- File search ---------------------------------------------------------------------------
 
+// The host file behind a directory entry: its device and inode (a link's own, not its
+// target's). Zero in both when unknown.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool known() const { return device != 0 || inode != 0; }
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct FoundFile {
     std::uint8_t attributes = 0;
     std::int32_t size = 0;
-    std::string name; // 8.3 DOS name
+    std::string name;      // 8.3 DOS name
+    FileIdentity identity; // of the host entry (unknown for "." and "..")
 };
 
 // State of one find-first/find-next walk.
@@ -71,18 +83,46 @@ struct FindState {
 
 // Find-first over a pattern ("*.WAD", "\DOOM\*.*", wildcards * and ?) with an attribute mask.
 // Normal files always match; hidden, system and directory entries only when the mask has their
-// bit. False when nothing matches.
+// bit. Matches come in DOS-name order; entries that DOSBox cannot open by their DOS names (a
+// second dot, a device as the base, a byte it refuses, a name an earlier entry has) are left
+// out. A directory's names are those it had when first used in the run. False when nothing
+// matches.
 bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindState& state,
                FoundFile& found);
 bool findNext(FindState& state, FoundFile& found);
+
+// ---- Entries by identity --------------------------------------------------------------------
+//
+// Names hold for the run, but this process's own deletion renames the later entries of its
+// directory (as DOSBox does after DEL), and any file may be removed or replaced behind the
+// program's back. What acts on a file found earlier (deletion, reading, the launch files) asks
+// for its current name by the identity that the search found it with.
+
+// The identity of the entry that a DOS path names now; false when there is none.
+bool identityOf(std::string_view dosPath, FileIdentity& identity);
+
+// The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
+// for the drive's current directory, "\" for the current drive's root): empty when the entry
+// is no longer there (the name now names another file, or nothing), or when DOSBox would not
+// open it by its name (another entry has that name too, and comes first). One check on disk;
+// the directory is read only when its names are not held.
+std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity);
 
 // ---- Attributes and deletion ---------------------------------------------------------------
 
 // Sets a file's attributes; 0 clears read-only. False when the file cannot be changed.
 bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes);
 
-// Deletes a file. False when the system refuses (missing, read-only, not a file).
+// Forgets the names of every directory, as the start of a new run does: each directory is read
+// again at its next use. For tests that change their tree between runs.
+void forgetDirectoryNames();
+
+// Deletes a file. False when the system refuses (missing, read-only, not a file). The
+// directory's names are read again at their next use, so later entries may take new numbers.
 bool deleteFile(std::string_view dosPath);
+
+// Deletes the file at dosPath only when it is the entry with this identity; false otherwise.
+bool deleteFile(std::string_view dosPath, const FileIdentity& identity);
 
 // ---- Files ---------------------------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// 8.3 names for host names, aliases, and DOS wildcard matching (pure functions).
+// DOSBox's 8.3 names for host names, the names it opens, and DOS wildcard matching.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,13 +8,14 @@
 namespace {
 
 using platform::dosnames::assignDosNames;
+using platform::dosnames::isOpenableName;
 using platform::dosnames::matchesPattern;
 
 std::string nameAlone(const std::string& hostName) {
     return assignDosNames({hostName}).at(0);
 }
 
-TEST(DosNames, ShortNamesAreShownUpperCasedAndOthersGetAliases) {
+TEST(DosNames, EachHostNameAloneTakesItsUpperCaseFormOrAnAlias) {
     struct Case {
         const char* host;
         const char* dos;
@@ -26,20 +27,29 @@ TEST(DosNames, ShortNamesAreShownUpperCasedAndOthersGetAliases) {
         {"a", "A"},
         {"x!#$%&-@.^_~", "X!#$%&-@.^_~"},
         {"{curly}.w}", "{CURLY}.W}"},
-        {"\xc3\xa9t\xc3\xa9.wad", "\xc3\xa9T\xc3\xa9.WAD"}, // bytes 128-255 are valid
+        // Nothing is checked or replaced: such names are kept, and left out where DOS opens.
+        {"\xc3\xa9t\xc3\xa9.wad", "\xc3\xa9T\xc3\xa9.WAD"},
+        {"x+y=z.wad", "X+Y=Z.WAD"},
+        {"a.b.c", "A.B.C"},
+        {".x", ".X"},
+        {"trailing.", "TRAILING"},
+        // A blank removed forces an alias.
         {"Long File Name.wad", "LONGFI~1.WAD"},
         {"my map.wad", "MYMAP~1.WAD"},
-        {"abcdefghi", "ABCDEF~1"},
+        {"ext.w a d", "EXT~1.WAD"},
+        {" .txt", "~1.TXT"},
+        // The part from the first dot longer than 4: leading dots go, the last dot's extension
+        // is kept.
         {"page.html", "PAGE~1.HTM"},
-        {"a.b.c.txt", "ABC~1.TXT"},
-        {"x+y=z.wad", "X_Y_Z~1.WAD"},
-        {"semi;colon[1].wad", "SEMI_C~1.WAD"},
+        {"a.b.c.txt", "A~1.TXT"},
+        {"abc.tar.gz", "ABC~1.GZ"},
+        {"x..txt", "X~1.TXT"},
         {".profile", "PROFIL~1"},
         {".hidden.wad", "HIDDEN~1.WAD"},
-        {"trailing.", "TRAILI~1"},
-        {"ext.w a d", "EXT~1.WAD"},
-        {"back\\slash*?.wad", "BACK_S~1.WAD"},
-        {" .txt", "~1.TXT"},
+        // A base longer than 8.
+        {"abcdefghi", "ABCDEF~1"},
+        {"semi;colon[1].wad", "SEMI;C~1.WAD"},
+        {"back\\slash*?.wad", "BACK\\S~1.WAD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
@@ -47,18 +57,55 @@ TEST(DosNames, ShortNamesAreShownUpperCasedAndOthersGetAliases) {
     }
 }
 
-TEST(DosNames, PlainNamesWinOverAliasesAndCaseTwinsGetAliasesInByteOrder) {
-    // Sorted in byte order, as the directory reader gives them.
-    const std::vector<std::string> hosts = {
-        "README.TXT",        "Readme.txt",   "long name one.wad",
-        "long name two.wad", "longna~1.wad", "readme.txt",
+// Whole directories, host names in the order the directory read returned them: the order, not
+// the bytes, decides who gets which number and which of two equal names gets the alias.
+TEST(DosNames, NumbersFollowTheDirectoryReadOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> hosts;
+        std::vector<std::string> dos;
     };
-    const std::vector<std::string> expected = {
-        "README.TXT",   "README~1.TXT", "LONGNA~2.WAD",
-        "LONGNA~3.WAD", "LONGNA~1.WAD", "README~2.TXT",
+    const Case cases[] = {
+        {"aliases numbered as read, not sorted",
+         {"wadsdir-zulu", "wadsdir-alpha", "wadsdir-mike", "wadsdir-bravo"},
+         {"WADSDI~1", "WADSDI~2", "WADSDI~3", "WADSDI~4"}},
+        {"the later of two case twins gets the alias", {"case.wad", "CASE.WAD"},
+         {"CASE.WAD", "CASE~1.WAD"}},
+        {"either way round", {"CASE.WAD", "case.wad"}, {"CASE.WAD", "CASE~1.WAD"}},
+        {"a trailing dot names the same as none", {"b", "b."}, {"B", "B~1"}},
+        {"and the other way round", {"x.", "x"}, {"X", "X~1"}},
+        {"dot entries keep their names and take no number", {".", "..", "long name.wad"},
+         {".", "..", "LONGNA~1.WAD"}},
+        {"a plain name equal to an earlier alias gets the next number",
+         {"long name x.wad", "longna~1.wad"}, {"LONGNA~1.WAD", "LONGNA~2.WAD"}},
+        {"an alias does not see an earlier plain name that looks like one",
+         {"longna~1.wad", "long name x.wad"}, {"LONGNA~1.WAD", "LONGNA~1.WAD"}},
+        {"different extensions share the numbers of one base",
+         {"long name.wad", "long name.txt", "long name"},
+         {"LONGNA~1.WAD", "LONGNA~2.TXT", "LONGNA~3"}},
+        {"bases that differ past the sixth character share numbers",
+         {"longnamea.wad", "longnameb.wad"}, {"LONGNA~1.WAD", "LONGNA~2.WAD"}},
+        {"bases that differ within six do not", {"longxxxxa.wad", "longyyyyb.wad"},
+         {"LONGXX~1.WAD", "LONGYY~1.WAD"}},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(assignDosNames(c.hosts), c.dos);
+    }
+}
+
+TEST(DosNames, PastNineTheBaseGivesWayToTheNumber) {
+    // The read order of a real directory of fourteen such files.
+    const int order[] = {2, 6, 4, 7, 10, 12, 5, 11, 13, 3, 8, 9, 14, 1};
+    std::vector<std::string> hosts;
+    std::vector<std::string> expected;
+    for (const int n : order) {
+        hosts.push_back("longname " + std::to_string(n) + ".wad");
+        const std::size_t number = hosts.size();
+        expected.push_back(number < 10 ? "LONGNA~" + std::to_string(number) + ".WAD"
+                                       : "LONGN~" + std::to_string(number) + ".WAD");
+    }
     EXPECT_EQ(assignDosNames(hosts), expected);
-    EXPECT_EQ(assignDosNames(hosts), assignDosNames(hosts));
 }
 
 TEST(DosNames, ManySimilarLongNamesStayDistinctAndCutForWiderNumbers) {
@@ -75,6 +122,31 @@ TEST(DosNames, ManySimilarLongNamesStayDistinctAndCutForWiderNumbers) {
     EXPECT_EQ(names[99], "LONG~100.WAD");
     EXPECT_EQ(names[999], "LON~1000.WAD");
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+TEST(DosNames, OnlyNamesThatDosBoxOpensCanBeReached) {
+    struct Case {
+        const char* dos;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"DOOM.WAD", true},      {"X+Y.WAD", true},     {"{CURLY}.W}", true},
+        {".AB", true},           {"X*.WAD", true},      {"X\xA0.WAD", true},
+        {"X\xFF", true},         {"CONX.WAD", true},    {"COM5.WAD", true},
+        {"LPT4", true},          {"LONGNA~1.WAD", true}, {"A.B.C", false},
+        {"X;Y.WAD", false},      {"[A].WAD", false},    {"A=B", false},
+        {"X\xE9.WAD", false},    {"\xC3\xA9T\xC3\xA9.WAD", false},
+        {"X\x7F", false},        {"X\x01.WAD", false},  {"CON.WAD", false},
+        {"CON", false},          {"con.wad", false},    {"NUL", false},
+        {"AUX.TXT", false},      {"PRN", false},        {"COM1.WAD", false},
+        {"COM4", false},         {"LPT1.X", false},     {"LPT3", false},
+        {"CLOCK$.WAD", false},   {"EMMXXXX0", false},   {".", false},
+        {"..", false},           {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dos);
+        EXPECT_EQ(isOpenableName(c.dos), c.openable);
+    }
 }
 
 TEST(DosNames, WildcardsMatchBaseAndExtensionSeparately) {

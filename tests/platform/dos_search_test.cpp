@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <thread>
+#include <map>
+#include <set>
 
 #include "platform/dos.h"
 #include "platform/host/dos_host.h"
+#include "platform/host/dos_names.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -31,6 +34,12 @@ std::string search(std::string_view pattern, std::uint8_t mask) {
         text += word;
     }
     return text;
+}
+
+// Writes a file the way another program would while the run holds its names (a write through
+// the tree starts a new run).
+void writeBehindTheRun(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 FoundFile findOne(std::string_view pattern) {
@@ -100,12 +109,19 @@ TEST_F(DosSearch, SizesComeFromTheFileAndAreClampedToThirtyTwoBits) {
     EXPECT_EQ(findOne("DOOM2.WAD").size, INT32_MAX);
 }
 
-TEST_F(DosSearch, SeesFilesMadeByOthersAndForgetsFilesItDeleted) {
+// A directory's names are read at its first use and hold for the run, as DOSBox holds them;
+// only the program's own deletion reads the directory again.
+TEST_F(DosSearch, NamesHoldForTheRunUntilTheProgramDeletesAnEntry) {
     EXPECT_EQ(search("NEW*.WAD", 0), "");
-    tree.write("c/DOOM/new.wad", "");
-    EXPECT_EQ(search("NEW*.WAD", 0), "NEW.WAD:20");
-    tree.write("c/DOOM/New Two.wad", "");
+    writeBehindTheRun(tree.path("c/DOOM/new.wad"), "");
+    writeBehindTheRun(tree.path("c/DOOM/New Two.wad"), "");
+    EXPECT_EQ(search("NEW*.WAD", 0), "") << "made by another program after the first use";
+    EXPECT_EQ(platform::openFile("NEW.WAD", platform::OpenMode::ReadBinary), nullptr);
+    const std::size_t readsBefore = platform::host::directoryReadCount();
+    EXPECT_TRUE(platform::deleteFile("DOOM2.WAD"));
+    EXPECT_EQ(platform::host::directoryReadCount(), readsBefore) << "read again at its next use";
     EXPECT_EQ(search("NEW*.WAD", 0), "NEW.WAD:20 NEWTWO~1.WAD:20");
+    EXPECT_EQ(platform::host::directoryReadCount(), readsBefore + 1);
     EXPECT_TRUE(platform::deleteFile("NEW.WAD"));
     EXPECT_EQ(search("NEW*.WAD", 0), "NEWTWO~1.WAD:20");
 }
@@ -117,9 +133,6 @@ TEST_F(DosSearch, ASecondSearchSeesSizesAndModesChangedByOthers) {
     tree.write("c/DOOM/shared.wad", "123");
     ASSERT_EQ(link(tree.path("c/DOOM/shared.wad").c_str(), tree.path("c/OTHER/s.wad").c_str()), 0);
     std::filesystem::create_symlink("../OTHER/real.wad", tree.path("c/DOOM/out.wad"));
-    // A listing made within a clock tick of the directory's last change is read again, and
-    // would hide what is kept.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto resize = [this](const char* file, off_t size) {
         ASSERT_EQ(truncate(tree.path(file).c_str(), size), 0) << file;
     };
@@ -153,7 +166,6 @@ TEST_F(DosSearch, ASecondSearchSeesSizesAndModesChangedByOthers) {
              EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's search";
          },
          0x20, 3},
-        // Last: the directory's own change makes its listing be read again for a while.
         {"replaced by a rename", "README",
          [&] {
              tree.write("c/DOOM/README.new", "five!");
@@ -177,8 +189,6 @@ TEST_F(DosSearch, OpeningEveryFileOfALargeSearchReadsTheDirectoryOnce) {
     for (int i = 0; i < 1000; ++i) {
         tree.write("c/BIG/long wad name " + std::to_string(i) + ".wad", "");
     }
-    // A listing made within a clock tick of the directory's last change is read again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::size_t readsBefore = platform::host::directoryReadCount();
     FindState state;
     FoundFile found;
@@ -191,7 +201,7 @@ TEST_F(DosSearch, OpeningEveryFileOfALargeSearchReadsTheDirectoryOnce) {
         platform::closeFile(file);
     }
     EXPECT_EQ(opened, 1000);
-    EXPECT_LE(platform::host::directoryReadCount() - readsBefore, 3u);
+    EXPECT_EQ(platform::host::directoryReadCount() - readsBefore, 2u) << "C:\\ and C:\\BIG";
 }
 
 TEST_F(DosSearch, AReadOnlyFileIsDeletedOnlyAfterItsAttributesAreCleared) {
@@ -218,6 +228,180 @@ TEST_F(DosSearch, DeleteAndAttributesFailAsDosWould) {
     EXPECT_FALSE(platform::setFileAttributes("NOSUCH.WAD", 0));
     EXPECT_FALSE(platform::setFileAttributes("DOOM2.WAD", platform::AttrDirectory));
     EXPECT_TRUE(tree.exists("c/DOOM/Maps/e1m1.wad"));
+}
+
+// The names of a host directory's entries in the order its directory read returns them.
+std::vector<std::string> namesInReadOrder(const std::filesystem::path& directory) {
+    std::vector<std::string> names{".", ".."};
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+platform::FileIdentity identityOnDisk(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Every match of a search with its identity, by DOS name.
+std::map<std::string, platform::FileIdentity> identitiesFound(std::string_view pattern) {
+    std::map<std::string, platform::FileIdentity> found;
+    FindState state;
+    FoundFile file;
+    for (bool more = platform::findFirst(pattern, 0x37, state, file); more;
+         more = platform::findNext(state, file)) {
+        found[file.name] = file.identity;
+    }
+    return found;
+}
+
+// A directory of similar long names, a dot file, a subdirectory and a dangling link, all made
+// before the run starts.
+class DosNamesOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"long name c.wad", "long name a.wad", "long name b.wad"}) {
+            tree.write(std::string("c/W/") + name, name);
+        }
+        tree.write("c/W/.long name d.wad", "d");
+        tree.makeDirectory("c/W/long name dir");
+        std::filesystem::create_symlink("nowhere", tree.path("c/W/long name link.wad"));
+        tree.startIn("c/W");
+    }
+
+    // The DOS name that each host name of c/W has now, by the rules over the read order.
+    std::map<std::string, std::string> expectedNames() const {
+        const std::vector<std::string> hosts = namesInReadOrder(tree.path("c/W"));
+        const std::vector<std::string> dos = platform::dosnames::assignDosNames(hosts);
+        std::map<std::string, std::string> names;
+        for (std::size_t i = 0; i < hosts.size(); ++i) {
+            names[hosts[i]] = dos[i];
+        }
+        return names;
+    }
+
+    testsupport::DosTree tree;
+};
+
+TEST_F(DosNamesOnDisk, EveryEntryCountsInTheDirectoryReadOrder) {
+    std::map<std::string, std::string> names = expectedNames();
+    // The matches come in DOS-name order; the dangling link has its number but is not shown.
+    std::vector<std::string> words;
+    for (const char* host :
+         {".long name d.wad", "long name a.wad", "long name b.wad", "long name c.wad"}) {
+        words.push_back(names[host] + (host[0] == '.' ? ":22" : ":20"));
+    }
+    std::sort(words.begin(), words.end());
+    std::string sorted;
+    for (const std::string& word : words) {
+        sorted += (sorted.empty() ? "" : " ") + word;
+    }
+    EXPECT_EQ(search("*.WAD", 0x27), sorted);
+    EXPECT_EQ(search("*", 0x10), ".:10 ..:10 " + names["long name dir"] + ":10");
+    std::set<std::string> numbers;
+    for (const auto& [host, dos] : names) {
+        numbers.insert(dos);
+    }
+    EXPECT_EQ(numbers.size(), names.size()) << "nine distinct names";
+}
+
+TEST_F(DosNamesOnDisk, FoundEntriesKeepTheIdentityOfTheirHostFiles) {
+    std::map<std::string, std::string> names = expectedNames();
+    const auto found = identitiesFound("*.WAD");
+    for (const char* host : {"long name a.wad", "long name b.wad", "long name c.wad"}) {
+        SCOPED_TRACE(host);
+        ASSERT_TRUE(found.contains(names[host]));
+        const platform::FileIdentity identity = identityOnDisk(tree.path("c/W/") / host);
+        EXPECT_EQ(found.at(names[host]), identity);
+        EXPECT_EQ(platform::dosNameFor("C:\\W", identity), names[host]);
+        EXPECT_EQ(platform::dosNameFor("C:.", identity), names[host]);
+        platform::FileIdentity byName;
+        EXPECT_TRUE(platform::identityOf("C:\\W\\" + names[host], byName));
+        EXPECT_EQ(byName, identity);
+    }
+    EXPECT_EQ(platform::dosNameFor("C:\\W", {}), "") << "an unknown identity names nothing";
+    EXPECT_EQ(platform::dosNameFor("C:\\NOSUCH", found.begin()->second), "");
+}
+
+// After the program's own deletion the later entries take new numbers; whatever acts on an
+// entry found before asks for its name by identity and so meets the file it means.
+TEST_F(DosNamesOnDisk, AfterADeletionEntriesTakeTheirNewNamesAndNoOtherFileIsHit) {
+    std::map<std::string, std::string> before = expectedNames();
+    const auto found = identitiesFound("*.WAD");
+    // The entry numbered first among the three files goes.
+    std::vector<std::string> files = {"long name a.wad", "long name b.wad", "long name c.wad"};
+    std::sort(files.begin(), files.end(),
+              [&](const std::string& x, const std::string& y) { return before[x] < before[y]; });
+    const std::string& first = files[0];
+    ASSERT_TRUE(platform::deleteFile("C:\\W\\" + before[first], found.at(before[first])));
+    EXPECT_FALSE(tree.exists("c/W/" + first));
+    std::map<std::string, std::string> after = expectedNames();
+    for (const std::string& host : {files[1], files[2]}) {
+        SCOPED_TRACE(host);
+        const platform::FileIdentity identity = found.at(before[host]);
+        EXPECT_EQ(platform::dosNameFor("C:\\W", identity), after[host]);
+        // The old name, where it now names another file, deletes nothing.
+        if (before[host] != after[host]) {
+            EXPECT_FALSE(platform::deleteFile("C:\\W\\" + before[host], identity));
+        }
+    }
+    EXPECT_TRUE(tree.exists("c/W/" + files[1]));
+    EXPECT_TRUE(tree.exists("c/W/" + files[2]));
+    const platform::FileIdentity last = found.at(before[files[2]]);
+    ASSERT_TRUE(platform::deleteFile("C:\\W\\" + platform::dosNameFor("C:\\W", last), last));
+    EXPECT_FALSE(tree.exists("c/W/" + files[2]));
+    EXPECT_TRUE(tree.exists("c/W/" + files[1]));
+    EXPECT_EQ(platform::dosNameFor("C:\\W", last), "") << "gone";
+}
+
+TEST_F(DosNamesOnDisk, AFileReplacedOrRemovedBehindTheProgramIsNeverTakenForTheOldOne) {
+    std::map<std::string, std::string> names = expectedNames();
+    const auto found = identitiesFound("*.WAD");
+    const platform::FileIdentity a = found.at(names["long name a.wad"]);
+    const platform::FileIdentity b = found.at(names["long name b.wad"]);
+    writeBehindTheRun(tree.path("c/W/replacement"), "new");
+    std::filesystem::rename(tree.path("c/W/replacement"), tree.path("c/W/long name a.wad"));
+    std::filesystem::remove(tree.path("c/W/long name b.wad"));
+    EXPECT_EQ(platform::dosNameFor("C:\\W", a), "");
+    EXPECT_EQ(platform::dosNameFor("C:\\W", b), "");
+    EXPECT_FALSE(platform::deleteFile("C:\\W\\" + names["long name a.wad"], a));
+    EXPECT_TRUE(tree.exists("c/W/long name a.wad")) << "the replacement stays";
+    // A case twin copied in later is not seen while the names hold, and is never the file
+    // that an identity names.
+    tree.write("c/W/x.wad", "x");
+    const platform::FileIdentity lower = identitiesFound("X.WAD").at("X.WAD");
+    writeBehindTheRun(tree.path("c/W/X.WAD"), "twin");
+    EXPECT_EQ(search("X*.WAD", 0), "X.WAD:20");
+    ASSERT_TRUE(platform::deleteFile("C:\\W\\" + names["long name c.wad"]));
+    const std::string name = platform::dosNameFor("C:\\W", lower);
+    EXPECT_TRUE(name == "X.WAD" || name == "X~1.WAD") << name;
+    EXPECT_TRUE(platform::deleteFile("C:\\W\\" + name, lower));
+    EXPECT_FALSE(tree.exists("c/W/x.wad"));
+    EXPECT_EQ(tree.read("c/W/X.WAD"), "twin");
+}
+
+TEST(DosNamesUnreachable, EntriesThatDosBoxCannotOpenAreLeftOutAndNeverReached) {
+    testsupport::DosTree tree;
+    for (const char* name : {"con.wad", "Nul", "com1.txt", "x;y.wad", "x=y.wad", "a.b.c",
+                             "\xc3\xa9t\xc3\xa9.wad", "semi[1].wad", "ok+.wad", "\xa0.wad",
+                             "conx.wad", "com5.wad"}) {
+        tree.write(std::string("c/U/") + name, "x");
+    }
+    tree.startIn("c/U");
+    EXPECT_EQ(search("*.*", 0x37), ".:10 ..:10 COM5.WAD:20 CONX.WAD:20 OK+.WAD:20 \xa0.WAD:20");
+    for (const char* dos : {"CON.WAD", "NUL", "COM1.TXT", "X;Y.WAD", "X=Y.WAD", "A.B.C",
+                            "\xc3\xa9T\xc3\xa9.WAD", "SEMI[1].WAD"}) {
+        SCOPED_TRACE(dos);
+        EXPECT_EQ(platform::openFile(dos, platform::OpenMode::ReadBinary), nullptr);
+        EXPECT_FALSE(platform::deleteFile(dos));
+        platform::FileIdentity identity;
+        EXPECT_FALSE(platform::identityOf(dos, identity));
+    }
+    platform::DosFile* file = platform::openFile("ok+.wad", platform::OpenMode::ReadBinary);
+    EXPECT_NE(file, nullptr);
+    platform::closeFile(file);
 }
 
 // Runs body in a child process without root's right to read any directory. The body returns

@@ -53,6 +53,7 @@ void DosTree::write(const std::string& relative, const std::string& bytes) const
     if (!out) {
         throw std::runtime_error("cannot write " + file.string());
     }
+    platform::forgetDirectoryNames();
 }
 
 std::string DosTree::read(const std::string& relative) const {
@@ -68,6 +69,7 @@ bool DosTree::exists(const std::string& relative) const {
 
 void DosTree::makeDirectory(const std::string& relative) const {
     std::filesystem::create_directories(path(relative));
+    platform::forgetDirectoryNames();
 }
 
 void DosTree::startIn(const std::string& relative) const {

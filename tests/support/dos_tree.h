@@ -21,6 +21,9 @@ class DosTree {
     std::filesystem::path mount(char letter);
     // Host path of "c/DOOM/WADS"-style relative paths under the root; parents are created.
     std::filesystem::path path(const std::string& relative) const;
+    // Writes and directories made here are there when the program's next run starts: each
+    // forgets the directory names that the DOS layer holds. A change that a run should meet
+    // while it holds its names is made past the tree (std::filesystem, a stream).
     void write(const std::string& relative, const std::string& bytes) const;
     std::string read(const std::string& relative) const;
     bool exists(const std::string& relative) const;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/dos.h"
+
 namespace testsupport {
 
 std::string wadBytes(const std::string& description) {
@@ -26,6 +28,7 @@ void writeWad(const std::filesystem::path& file, const std::string& description)
     if (out.fail()) {
         throw std::runtime_error("cannot write " + file.string());
     }
+    platform::forgetDirectoryNames(); // there when the program's next run starts
 }
 
 } // namespace testsupport

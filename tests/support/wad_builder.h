@@ -13,7 +13,8 @@ namespace testsupport {
 // Throws std::invalid_argument when the description cannot be read.
 std::string wadBytes(const std::string& description);
 
-// Writes those bytes to a host file, creating its parent directories.
+// Writes those bytes to a host file, creating its parent directories; like DosTree::write, the
+// file is there when the program's next run starts.
 void writeWad(const std::filesystem::path& file, const std::string& description);
 
 } // namespace testsupport

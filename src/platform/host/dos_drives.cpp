@@ -119,82 +119,8 @@ std::string_view takeLeaf(std::string_view& path) {
     return leaf;
 }
 
-// A step that a walk took before: from a directory, by a DOS name, into a subdirectory. It
-// stands while the watch of the directory it was taken from reports no change to its entries,
-// so a later walk takes it without a stat or a lookup. The stat that ends every walk shows that
-// the steps still lead to the directory they led to (a file system mounted on the way sends no
-// report).
-struct KnownStep {
-    std::uint64_t mark = 0; // the directory's change mark, taken before the lookup
-    std::string host;       // the subdirectory's host name
-    std::string dos;        // and its DOS name
-    dev_t device = 0;       // the subdirectory
-    ino_t inode = 0;
-};
-
-// By the host path of the directory stepped from, then by the short form of the name.
-std::unordered_map<std::string, std::unordered_map<std::string, KnownStep>> knownSteps;
-
-// A walk in progress. A directory reached by a known step is stat'ed only when something needs
-// its stat.
-struct Walk {
-    host::DosLocation& location;
-    bool useKnownSteps = false;
-    bool tookKnownStep = false;
-    bool statusTaken = true;  // location.status is the stat of location.host
-    dev_t expectedDevice = 0; // when not taken: the directory a known step led to (inode 0:
-    ino_t expectedInode = 0;  // the drive's root, any directory)
-};
-
-// Takes the stat of the walk's directory if it was skipped. False when the directory is gone,
-// or is not the one that a known step led to.
-bool takeStatus(Walk& walk) {
-    if (walk.statusTaken) {
-        return true;
-    }
-    walk.statusTaken = true;
-    host::DosLocation& location = walk.location;
-    if (!isDirectory(location.host.c_str(), location.status)) {
-        return false;
-    }
-    return walk.expectedInode == 0 || (location.status.st_dev == walk.expectedDevice &&
-                                       location.status.st_ino == walk.expectedInode);
-}
-
-const KnownStep* knownStep(const host::DosLocation& location, std::string_view part) {
-    const auto directory = knownSteps.find(location.host);
-    if (directory == knownSteps.end()) {
-        return nullptr;
-    }
-    const auto step = directory->second.find(dosnames::shortFormOf(part));
-    if (step == directory->second.end()) {
-        return nullptr;
-    }
-    const std::uint64_t mark = host::knownMarkOf(location.host);
-    return (mark != 0 && step->second.mark == mark) ? &step->second : nullptr;
-}
-
-void takeKnownStep(Walk& walk, const KnownStep& step) {
-    host::appendHostName(walk.location.host, step.host);
-    walk.location.dosNames.push_back(step.dos);
-    walk.tookKnownStep = true;
-    walk.statusTaken = false;
-    walk.expectedDevice = step.device;
-    walk.expectedInode = step.inode;
-}
-
-// Only steps into real directories are kept: a link's target may change with no report here.
-void rememberStep(const std::string& from, std::uint64_t mark, std::string_view part,
-                  const host::DirEntry& entry, const struct stat& status) {
-    if (mark != 0 && entry.kind == host::EntryKind::Directory) {
-        knownSteps[from][dosnames::shortFormOf(part)] =
-            KnownStep{mark, entry.host, entry.dos, status.st_dev, status.st_ino};
-    }
-}
-
 // ".." from a directory: its parent, or the root again at the root.
-void stepUp(Walk& walk) {
-    host::DosLocation& location = walk.location;
+void stepUp(host::DosLocation& location) {
     if (location.dosNames.empty()) {
         return;
     }
@@ -204,52 +130,31 @@ void stepUp(Walk& walk) {
     } else {
         location.host.resize(location.host.rfind('/'));
     }
-    if (stat(location.host.c_str(), &location.status) != 0) {
-        location.status = {};
-    }
-    walk.statusTaken = true;
 }
 
 // Walks one component from a directory: "." stays, ".." goes up (not above the root), a name
-// must be a subdirectory. A directory's stat checks that it is a directory and tells its
-// listing whether it is still fresh; the change mark is taken before the lookup, so that a
-// change during the lookup moves it.
-bool stepInto(Walk& walk, std::string_view part) {
+// is looked up in the directory's names, which are held for the run: no system call once the
+// directory was read. Whether the entry is a directory is left to the stat that ends the walk
+// (a file on the way has no names, so the walk stops at the next component).
+bool stepInto(host::DosLocation& location, std::string_view part) {
     if (part == ".") {
         return true;
     }
     if (part == "..") {
-        stepUp(walk);
+        stepUp(location);
         return true;
     }
-    host::DosLocation& location = walk.location;
-    if (walk.useKnownSteps) {
-        if (const KnownStep* step = knownStep(location, part)) {
-            takeKnownStep(walk, *step);
-            return true;
-        }
-    }
-    if (!takeStatus(walk)) {
-        return false;
-    }
-    const std::uint64_t mark = host::changeMarkOf(location.host, location.status);
     const host::DirEntry* entry = host::findEntry(location, part);
     if (entry == nullptr) {
         return false;
     }
-    const std::string from = location.host;
     host::appendHostName(location.host, entry->host);
-    if (!isDirectory(location.host.c_str(), location.status)) {
-        return false;
-    }
     location.dosNames.push_back(entry->dos);
-    rememberStep(from, mark, part, *entry, location.status);
     return true;
 }
 
 // The start of a walk: the root for an absolute path, else the drive's current directory.
-bool startOfWalk(Walk& walk, int driveNumber, bool absolute) {
-    host::DosLocation& location = walk.location;
+bool startOfWalk(host::DosLocation& location, int driveNumber, bool absolute) {
     Drive* drive = driveAt(driveNumber);
     if (drive == nullptr || !drive->mapped) {
         return false;
@@ -258,27 +163,23 @@ bool startOfWalk(Walk& walk, int driveNumber, bool absolute) {
     location.host = drive->host;
     location.root = drive->host;
     location.dosNames.clear();
-    // With known steps the root is stat'ed at the end, with the directory the walk reaches.
-    walk.statusTaken = !walk.useKnownSteps;
-    if (walk.statusTaken && !isDirectory(location.host.c_str(), location.status)) {
-        return false;
-    }
     if (absolute) {
         return true;
     }
     location.dosNames.reserve(drive->currentDirectory.size() + 2);
     for (const std::string& name : drive->currentDirectory) {
-        if (!stepInto(walk, name)) {
+        if (!stepInto(location, name)) {
             return false;
         }
     }
     return true;
 }
 
-bool walkFrom(std::string_view dosPath, Walk& walk, std::string* leaf) {
+// One stat at the end shows that the whole way leads to a directory that is there now.
+bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf) {
     const int driveNumber = splitDrive(dosPath);
     const bool absolute = !dosPath.empty() && isSeparator(dosPath.front());
-    if (!startOfWalk(walk, driveNumber, absolute)) {
+    if (!startOfWalk(location, driveNumber, absolute)) {
         return false;
     }
     if (leaf != nullptr) {
@@ -286,23 +187,11 @@ bool walkFrom(std::string_view dosPath, Walk& walk, std::string* leaf) {
     }
     for (std::string_view part = takeComponent(dosPath); !part.empty();
          part = takeComponent(dosPath)) {
-        if (!stepInto(walk, part)) {
+        if (!stepInto(location, part)) {
             return false;
         }
     }
-    return takeStatus(walk);
-}
-
-// A walk that fails after known steps is walked again looking at every directory, so that only
-// what is on disk decides a failure.
-bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf) {
-    host::takeChanges();
-    Walk known{location, true};
-    if (walkFrom(dosPath, known, leaf)) {
-        return true;
-    }
-    Walk looking{location, false};
-    return known.tookKnownStep && walkFrom(dosPath, looking, leaf);
+    return isDirectory(location.host.c_str(), location.status);
 }
 
 // The components of path below base, or false when base is not a prefix of path.
@@ -448,8 +337,6 @@ std::string newFilePath(const std::string& directory, std::string_view leaf) {
 void resetDrives() {
     table = freshTable();
     host::forgetAllListings();
-    host::forgetAllWatches();
-    knownSteps.clear();
 }
 
 void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
@@ -486,6 +373,8 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
     if (workingDirectory.empty()) {
         return;
     }
+    // A run starts here: every directory's names are read afresh at their first use.
+    host::forgetAllListings();
     const std::filesystem::path working = canonicalOf(workingDirectory);
     int best = 0;
     std::size_t bestDepth = 0;

@@ -1,4 +1,4 @@
-// Internals shared by the host DOS layer: directory name maps and DOS path resolution. Host
+// Internals shared by the host DOS layer: directory names and DOS path resolution. Host
 // paths are plain strings here: they are built by appending names, and only the few places
 // that hand a path to the caller turn them into std::filesystem::path.
 #pragma once
@@ -16,71 +16,68 @@ namespace platform::host {
 // Names of the temporary files that written files go to; never listed as DOS entries.
 constexpr std::string_view TemporaryPrefix = ".kestrel-tmp-";
 
-// The type of an entry as the directory read reported it. Only a new entry under the name can
-// change the type of a file or directory, and that changes the directory, so the type holds as
-// long as its listing does. Links (their target may change) and entries whose type the file
-// system did not report are Unknown: a search looks at those on disk.
+// The type of an entry as the directory read reported it. Links (their target may change) and
+// entries whose type the file system did not report are Unknown: a search looks at those on
+// disk.
 enum class EntryKind : std::uint8_t { File, Directory, Special, Unknown };
+
+// The identity of a host entry itself (a link's own, not its target's).
+struct EntryIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const EntryIdentity&) const = default;
+};
 
 // One directory entry under both its names.
 struct DirEntry {
     std::string host;
     std::string dos;
     EntryKind kind = EntryKind::Unknown;
-    // The entry's mode and size as a search last stat'ed them, kept while the directory's
-    // change mark is statMark (0: nothing kept).
-    mutable std::uint64_t statMark = 0;
-    mutable mode_t mode = 0;
-    mutable off_t size = 0;
+    // DOSBox opens the entry by its DOS name: the name is one it opens, and no earlier entry of
+    // the directory has it.
+    bool reachable = false;
+    // The entry's identity as last seen on disk (device 0 and inode 0: not seen yet). Checked
+    // again on disk before anything acts on it.
+    EntryIdentity identity;
 };
 
-// The name map of one host directory, entries in DOS-name order (DOS names are unique, so a
-// lookup by DOS name is a binary search).
+// The names of one host directory, as read when the directory was first used in this run: they
+// hold for the run, as DOSBox keeps its cache, and only this process's own deletion or creation
+// of an entry makes the directory be read again.
 struct DirListing {
-    std::vector<DirEntry> entries;
+    std::vector<DirEntry> entries;        // every entry, "." and ".." too, in directory-read order
+    std::vector<std::uint32_t> reachable; // the reachable entries, in DOS-name order
     bool readable = true; // false when the directory could not be read (it may be searchable)
+    bool stale = false;   // read again at the next use
 };
 
-// The name map of a host directory, read again only when the directory changed. An unreadable
-// directory has no entries. The reference is valid until the next call into the layer.
-const DirListing& listingOf(const std::string& directory);
+// The names of a host directory, read at its first use in the run (or again after forgetListing).
+// A directory that is not there, or cannot be read, has no entries; only a directory that was
+// read, or that refused to be read (no permission), is kept. The reference is valid until the
+// next call into the layer.
+DirListing& listingOf(const std::string& directory);
 
-// The same, for a directory whose stat the caller has just taken (status of a directory that
-// is not there has a zero st_mode).
-const DirListing& listingOf(const std::string& directory, const struct stat& status);
-
-// How many times a directory has been read since the program started (for tests: lookups
-// through a cached map read nothing).
+// How many times a directory has been read since the program started (for tests: the names of
+// a directory are read once).
 std::size_t directoryReadCount();
 
-// Drops every cached map (a fresh drive table).
+// Drops every listing (a fresh drive table).
 void forgetAllListings();
 
-// Drops the cached map of a directory after this process changed its entries.
+// Makes a directory be read again at its next use, after this process deleted one of its
+// entries (as DOSBox reads a directory again after DEL): later entries may take new numbers.
+// The identities seen so far are kept for the entries that are still there under the same
+// host names, to be checked again on disk when used.
 void forgetListing(const std::string& directory);
 
-// A mark of the state of a directory's entries' sizes and modes, from a watch of the
-// directory: it moves whenever the kernel reports a change to an entry. 0 when the directory
-// cannot be watched (a file system whose changes may come from elsewhere, or no watch left):
-// its entries must be stat'ed at every use. status is the directory's stat, just taken; when
-// the directory gets its watch now, it is taken again after the watch, so that what the caller
-// then reads of the directory is covered by the mark. The mark is as the last takeChanges left
-// it: every public call that uses marks takes the changes once, at its start, before it looks
-// at anything on disk; whatever it then stats or reads was there at the take or came later, and
-// a later change moves the mark at the next take.
-std::uint64_t changeMarkOf(const std::string& directory, struct stat& status);
+// Adds an entry that this process has just created to the directory's names, as DOSBox adds a
+// file that it creates: the entries read before keep their names, the new one is named as if
+// the directory read had returned it last. Nothing happens when the directory's names are not
+// held or already hold the host name.
+void noteNewEntry(const std::string& directory, std::string_view hostName);
 
-// Takes the change reports of every watch that arrived since the last look, moving their marks.
-// Once per public call, at its start (a walk does it).
-void takeChanges();
-
-// The mark of a directory's watch as the reports taken so far left it, without a stat: 0 when
-// the path has no live watch. Only valid together with a stat that shows the path still leads
-// to the watched directory.
-std::uint64_t knownMarkOf(const std::string& directory);
-
-// Drops every watch (a fresh drive table).
-void forgetAllWatches();
+// The identity of a host path's entry itself (lstat); false when there is none.
+bool identityOnDisk(const std::string& path, EntryIdentity& identity);
 
 // A DOS directory: its drive, its path below the root in DOS names, its host path and the stat
 // taken of that host path while the directory was reached.
@@ -92,10 +89,10 @@ struct DosLocation {
     struct stat status {};
 };
 
-// The entry of a directory whose DOS name is dosName (any case), or nullptr. In a directory that
-// can be searched but not read, a valid 8.3 name is tried as it is given, upper-cased and
-// lower-cased. The entry is valid until the next call into the layer.
-const DirEntry* findEntry(const DosLocation& directory, std::string_view dosName);
+// The entry of a directory that DOSBox opens by dosName (a-z as A-Z, otherwise exact), or
+// nullptr. In a directory that can be searched but not read, a valid 8.3 name is tried as it is
+// given, upper-cased and lower-cased. The entry is valid until the next call into the layer.
+DirEntry* findEntry(const DosLocation& directory, std::string_view dosName);
 
 // Resolves a DOS path to a directory that exists.
 bool resolveDirectory(std::string_view dosPath, DosLocation& location);

@@ -1,9 +1,9 @@
-// Per-directory maps between host names and 8.3 DOS names, cached by host path.
+// The names of host directories, read once per run at first use and held, as DOSBox holds them.
 #include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <unordered_map>
 
@@ -14,43 +14,12 @@ namespace platform::host {
 
 namespace {
 
-// What identifies one state of a directory's entries.
-struct DirStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    off_t size = 0;
-
-    bool operator==(const DirStamp&) const = default;
-};
-
-struct CachedListing {
-    DirStamp stamp;
-    // A listing read in the same clock tick as the directory's last change may have missed a
-    // later change in that tick: it is read again at the next use.
-    bool racy = false;
-    DirListing listing;
-};
-
-std::unordered_map<std::string, CachedListing> listings;
-const DirListing emptyListing;
+std::unordered_map<std::string, DirListing> listings;
+DirListing emptyListing;
 // The last entry reached by name in a directory that cannot be read; like a listing, valid
 // until the next call into the layer.
 DirEntry probedEntry;
 std::size_t directoryReads = 0;
-
-std::int64_t nanosecondsOf(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-// The change time moves with every change of the entries. File systems with whole-second times
-// get a wide window, the others a few ticks of the kernel's coarse clock.
-bool isRacy(const DirStamp& stamp, std::int64_t readAtNs) {
-    const bool coarse = stamp.changedNs % 1'000'000'000 == 0;
-    const std::int64_t window = coarse ? 2'000'000'000 : 20'000'000;
-    return readAtNs - stamp.changedNs < window;
-}
 
 EntryKind kindOf(unsigned char type) {
     switch (type) {
@@ -68,53 +37,69 @@ EntryKind kindOf(unsigned char type) {
     }
 }
 
-// The directory's entries but "." and ".." and this process's temporary files, in host byte
-// order (the order that DOS names are assigned in).
-std::vector<DirEntry> readHostEntries(const std::string& directory, bool& readable) {
-    std::vector<DirEntry> entries;
-    ++directoryReads;
-    DIR* stream = opendir(directory.c_str());
-    readable = stream != nullptr;
-    if (stream == nullptr) {
-        return entries;
+// Names every entry in order and sorts the reachable ones by DOS name; of entries with one DOS
+// name only the first is reachable, as DOSBox opens only the first.
+void nameEntries(DirListing& listing) {
+    std::vector<std::string> hosts;
+    hosts.reserve(listing.entries.size());
+    for (const DirEntry& entry : listing.entries) {
+        hosts.push_back(entry.host);
     }
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != ".." && !name.starts_with(TemporaryPrefix)) {
-            entries.push_back({std::string(name), {}, kindOf(entry->d_type)});
+    const std::vector<std::string> names = dosnames::assignDosNames(hosts);
+    listing.reachable.clear();
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        DirEntry& entry = listing.entries[i];
+        entry.dos = names[i];
+        entry.reachable = dosnames::isOpenableName(entry.dos);
+        if (entry.reachable) {
+            listing.reachable.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    closedir(stream);
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
-    return entries;
+    // By name, then by place: the first entry of a name stays, the later ones are dropped.
+    std::stable_sort(listing.reachable.begin(), listing.reachable.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return listing.entries[a].dos < listing.entries[b].dos;
+                     });
+    const auto sameName = [&](std::uint32_t a, std::uint32_t b) {
+        return listing.entries[a].dos == listing.entries[b].dos;
+    };
+    const auto end = std::unique(listing.reachable.begin(), listing.reachable.end(), sameName);
+    for (auto later = end; later != listing.reachable.end(); ++later) {
+        listing.entries[*later].reachable = false;
+    }
+    listing.reachable.erase(end, listing.reachable.end());
 }
 
-DirListing buildListing(const std::string& directory) {
-    DirListing listing;
-    std::vector<DirEntry> read = readHostEntries(directory, listing.readable);
-    std::vector<std::string> hostNames;
-    hostNames.reserve(read.size());
-    for (const DirEntry& entry : read) {
-        hostNames.push_back(entry.host);
+// Every entry of the directory in the order the directory read returns them, never sorted:
+// DOSBox numbers aliases in that order. This process's temporary files are left out: they
+// exist only while a write is in progress, and DOSBox never sees them. False when the directory
+// cannot be read; refused is then true when it was refused for want of permission.
+bool readEntries(const std::string& directory, DirListing& listing, bool& refused) {
+    ++directoryReads;
+    DIR* stream = opendir(directory.c_str());
+    if (stream == nullptr) {
+        refused = errno == EACCES || errno == EPERM;
+        return false;
     }
-    const std::vector<std::string> dosNames = dosnames::assignDosNames(hostNames);
-    listing.entries.reserve(read.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (!dosNames[i].empty()) {
-            read[i].dos = dosNames[i];
-            listing.entries.push_back(std::move(read[i]));
+    errno = 0;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(TemporaryPrefix)) {
+            listing.entries.push_back({std::string(name), {}, kindOf(entry->d_type), false, {}});
         }
     }
-    std::sort(listing.entries.begin(), listing.entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.dos < b.dos; });
-    return listing;
+    const bool complete = errno == 0;
+    closedir(stream);
+    return complete;
 }
 
 // In a directory that can be searched but not read, the entry that a valid 8.3 name reaches
 // as it was given, upper-cased or lower-cased; nullptr when none is there.
-const DirEntry* probeEntry(const std::string& directory, std::string_view dosName,
+DirEntry* probeEntry(const std::string& directory, std::string_view dosName,
                            const std::string& name) {
+    if (!dosnames::isValidShortName(name)) {
+        return nullptr;
+    }
     std::string lower = name;
     for (char& c : lower) {
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -123,41 +108,58 @@ const DirEntry* probeEntry(const std::string& directory, std::string_view dosNam
          {std::string_view(dosName), std::string_view(name), std::string_view(lower)}) {
         struct stat status {};
         if (lstat(joinedHostPath(directory, host).c_str(), &status) == 0) {
-            probedEntry = DirEntry{std::string(host), name, EntryKind::Unknown};
+            probedEntry = DirEntry{std::string(host), name, EntryKind::Unknown, true,
+                                   EntryIdentity{status.st_dev, status.st_ino}};
             return &probedEntry;
         }
     }
     return nullptr;
 }
 
-} // namespace
-
-const DirListing& listingOf(const std::string& directory) {
-    struct stat status {};
-    if (stat(directory.c_str(), &status) != 0) {
-        status = {};
-    }
-    return listingOf(directory, status);
-}
-
-const DirListing& listingOf(const std::string& directory, const struct stat& status) {
-    if (!S_ISDIR(status.st_mode)) {
-        listings.erase(directory);
+// The listing of a directory read now; identities seen under the old listing are kept for the
+// host names that are still there.
+DirListing& readListing(const std::string& directory, DirListing* old) {
+    DirListing fresh;
+    bool refused = false;
+    const bool read = readEntries(directory, fresh, refused);
+    if (!read && !refused) {
+        // Not there, not a directory, or no descriptor left: nothing is held, the next use
+        // tries again.
+        if (old != nullptr) {
+            listings.erase(directory);
+        }
+        emptyListing = DirListing{};
         return emptyListing;
     }
-    const DirStamp stamp{status.st_dev, status.st_ino, nanosecondsOf(status.st_mtim),
-                         nanosecondsOf(status.st_ctim), status.st_size};
-    auto found = listings.find(directory);
-    if (found != listings.end() && found->second.stamp == stamp && !found->second.racy) {
-        return found->second.listing;
+    if (!read) {
+        fresh = DirListing{};
+        fresh.readable = false;
     }
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    CachedListing& cached = listings[directory];
-    cached.stamp = stamp;
-    cached.listing = buildListing(directory);
-    cached.racy = isRacy(stamp, nanosecondsOf(now));
-    return cached.listing;
+    nameEntries(fresh);
+    if (old != nullptr) {
+        std::unordered_map<std::string_view, EntryIdentity> seen;
+        for (const DirEntry& entry : old->entries) {
+            seen.emplace(entry.host, entry.identity);
+        }
+        for (DirEntry& entry : fresh.entries) {
+            if (const auto found = seen.find(entry.host); found != seen.end()) {
+                entry.identity = found->second;
+            }
+        }
+    }
+    DirListing& kept = listings[directory];
+    kept = std::move(fresh);
+    return kept;
+}
+
+} // namespace
+
+DirListing& listingOf(const std::string& directory) {
+    const auto found = listings.find(directory);
+    if (found != listings.end() && !found->second.stale) {
+        return found->second;
+    }
+    return readListing(directory, found == listings.end() ? nullptr : &found->second);
 }
 
 std::size_t directoryReadCount() {
@@ -169,19 +171,48 @@ void forgetAllListings() {
 }
 
 void forgetListing(const std::string& directory) {
-    listings.erase(directory);
+    const auto found = listings.find(directory);
+    if (found != listings.end()) {
+        found->second.stale = true;
+    }
 }
 
-const DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
-    const DirListing& listing = listingOf(directory.host, directory.status);
-    const std::string name = dosnames::shortFormOf(dosName);
-    const auto found = std::lower_bound(
-        listing.entries.begin(), listing.entries.end(), name,
-        [](const DirEntry& entry, const std::string& wanted) { return entry.dos < wanted; });
-    if (found != listing.entries.end() && found->dos == name) {
-        return &*found;
+void noteNewEntry(const std::string& directory, std::string_view hostName) {
+    const auto found = listings.find(directory);
+    if (found == listings.end() || found->second.stale || !found->second.readable) {
+        return;
     }
-    if (listing.readable || !dosnames::isValidShortName(name)) {
+    DirListing& listing = found->second;
+    for (const DirEntry& entry : listing.entries) {
+        if (entry.host == hostName) {
+            return;
+        }
+    }
+    listing.entries.push_back({std::string(hostName), {}, EntryKind::Unknown, false, {}});
+    nameEntries(listing);
+}
+
+bool identityOnDisk(const std::string& path, EntryIdentity& identity) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    identity = EntryIdentity{status.st_dev, status.st_ino};
+    return true;
+}
+
+DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
+    DirListing& listing = listingOf(directory.host);
+    const std::string name = dosnames::upperCased(dosName);
+    const auto found = std::lower_bound(
+        listing.reachable.begin(), listing.reachable.end(), name,
+        [&](std::uint32_t entry, const std::string& wanted) {
+            return listing.entries[entry].dos < wanted;
+        });
+    if (found != listing.reachable.end() && listing.entries[*found].dos == name) {
+        return &listing.entries[*found];
+    }
+    if (listing.readable) {
         return nullptr;
     }
     return probeEntry(directory.host, dosName, name);

@@ -1,11 +1,15 @@
-// 8.3 names for host names and DOS wildcard matching.
+// DOSBox's 8.3 names for host names, the names it can open, and DOS wildcard matching.
 #include "platform/host/dos_names.h"
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace platform::dosnames {
 
@@ -23,7 +27,6 @@ constexpr std::array<bool, 256> ValidCharacters = [] {
     }
     return valid;
 }();
-constexpr int MaxAliasNumber = 9999999;
 constexpr std::size_t BaseLength = 8;
 constexpr std::size_t ExtensionLength = 3;
 
@@ -31,7 +34,118 @@ char upperOf(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-int digitsOf(int number) {
+// ---- DOSBox 0.74's names ----------------------------------------------------------------
+//
+// The launch files are run by DOSBox over the same host directories, so a directory's names are
+// the ones DOSBox gives, by its rules and in the host's directory-read order, quirks included.
+
+// Which bytes DOSBox 0.74 opens a file name with, as measured there (tests/dosbox/opener.asm
+// tried one file per byte, at the start, inside and in the extension of a name, with the same
+// result everywhere). Refused: the control bytes 0x01-0x1F and 0x7F, the printable
+// " , : ; < = > [ \ ] |, and every byte 0x80-0xFF but 0xA0 0xBD 0xE5 0xF6 0xFF.
+constexpr std::string_view RefusedPrintable = "\",:;<=>[\\]|";
+constexpr std::string_view OpenedHigh = "\xA0\xBD\xE5\xF6\xFF";
+
+constexpr std::array<bool, 256> OpenableBytes = [] {
+    std::array<bool, 256> openable{};
+    for (int c = 0x20; c < 0x7F; ++c) {
+        openable[static_cast<std::size_t>(c)] =
+            RefusedPrintable.find(static_cast<char>(c)) == std::string_view::npos;
+    }
+    for (const char c : OpenedHigh) {
+        openable[static_cast<unsigned char>(c)] = true;
+    }
+    return openable;
+}();
+
+// Bases that name a device in DOS (whatever the extension): such an entry opens the device.
+// EMMXXXX0 is DOSBox's own EMS device, there with its default configuration.
+constexpr std::array<std::string_view, 13> DeviceNames = {
+    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
+    "EMMXXXX0",
+};
+
+// The leading "~digits" of an alias's number part and the number they spell.
+struct AliasNumber {
+    std::size_t tilde = std::string::npos; // position of '~'
+    std::size_t length = 0;                // of "~digits"
+    long number = 0;
+};
+
+AliasNumber numberOf(std::string_view alias) {
+    AliasNumber found;
+    found.tilde = alias.find('~');
+    if (found.tilde == std::string_view::npos) {
+        return found;
+    }
+    std::size_t end = found.tilde + 1;
+    while (end < alias.size() && alias[end] >= '0' && alias[end] <= '9') {
+        found.number = found.number * 10 + (alias[end] - '0');
+        ++end;
+    }
+    found.length = end - found.tilde;
+    return found;
+}
+
+// Compares the first k bytes of two names as C strings would (a name that ends first is less).
+int comparePrefix(std::string_view a, std::string_view b, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) {
+        const int x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        const int y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+        if (x == 0) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The aliases of a directory so far, sorted bytewise and reachable by their place in that order
+// (the binary search goes by places). The number makes equal aliases distinct keys.
+using AliasKey = std::pair<std::string, std::uint32_t>;
+using SortedAliases =
+    __gnu_pbds::tree<AliasKey, __gnu_pbds::null_type, std::less<>, __gnu_pbds::rb_tree_tag,
+                     __gnu_pbds::tree_order_statistics_node_update>;
+
+// T against an alias S: their first k bytes, k = max(position of '~' in S, t - length of S's
+// "~digits"), t = min(8, length of T before its first dot).
+int compareWithAlias(std::string_view t, std::size_t tBase, std::string_view alias) {
+    const AliasNumber number = numberOf(alias);
+    const std::size_t shortBase = std::min<std::size_t>(8, tBase);
+    const std::size_t k = std::max(number.tilde, shortBase >= number.length
+                                                     ? shortBase - number.length
+                                                     : std::size_t{0});
+    return comparePrefix(t, alias, k);
+}
+
+// The number of T's alias: a binary search (mid = floor((lo + hi) / 2)) for an alias that T
+// matches; from there forward while the aliases still match; the last match's number + 1.
+long aliasNumber(const SortedAliases& aliases, std::string_view t) {
+    const std::size_t tBase = std::min(t.find('.'), t.size());
+    long lo = 0;
+    long hi = static_cast<long>(aliases.size()) - 1;
+    while (lo <= hi) {
+        const long mid = (lo + hi) / 2;
+        auto at = aliases.find_by_order(static_cast<std::size_t>(mid));
+        const int order = compareWithAlias(t, tBase, at->first);
+        if (order < 0) {
+            hi = mid - 1;
+        } else if (order > 0) {
+            lo = mid + 1;
+        } else {
+            auto last = at;
+            for (++at; at != aliases.end() && compareWithAlias(t, tBase, at->first) == 0; ++at) {
+                last = at;
+            }
+            return numberOf(last->first).number + 1;
+        }
+    }
+    return 1;
+}
+
+int digitsOf(long number) {
     int digits = 1;
     while (number >= 10) {
         number /= 10;
@@ -40,71 +154,65 @@ int digitsOf(int number) {
     return digits;
 }
 
-// Base and last extension of a host name for an alias. Leading dots (hidden files) do not start
-// an extension: ".profile" has the base "profile".
-struct NameParts {
-    std::string_view base;
-    std::string_view extension;
-};
-
-NameParts splitForAlias(std::string_view hostName) {
-    std::size_t start = 0;
-    while (start < hostName.size() && hostName[start] == '.') {
-        ++start;
-    }
-    const std::size_t dot = hostName.rfind('.');
-    if (dot == std::string_view::npos || dot < start) {
-        return {hostName.substr(start), {}};
-    }
-    return {hostName.substr(start, dot - start), hostName.substr(dot + 1)};
-}
-
-// The alias's base characters (at most 7) and extension: the part that decides its candidates.
-struct AliasStem {
-    std::string base;
-    std::string extension;
-};
-
-AliasStem stemOf(std::string_view hostName) {
-    const NameParts parts = splitForAlias(hostName);
-    AliasStem stem;
-    for (const char c : parts.base) {
-        if (stem.base.size() == BaseLength - 1) {
-            break;
-        }
-        if (c == ' ' || c == '.') {
-            continue;
-        }
-        const char upper = upperOf(c);
-        stem.base += isValidCharacter(static_cast<unsigned char>(upper)) ? upper : '_';
-    }
-    for (const char c : parts.extension) {
-        if (stem.extension.size() == ExtensionLength) {
-            break;
-        }
-        const char upper = upperOf(c);
-        if (isValidCharacter(static_cast<unsigned char>(upper))) {
-            stem.extension += upper;
-        }
-    }
-    return stem;
-}
-
-std::string aliasFromStem(const AliasStem& stem, int number) {
-    if (number < 1 || number > MaxAliasNumber) {
-        return {};
-    }
-    const std::size_t room = BaseLength - 1 - static_cast<std::size_t>(digitsOf(number));
-    std::string alias = stem.base.substr(0, room);
+// Rule 5: the alias of T (B its part before the first dot) with number N.
+std::string aliasOf(std::string_view t, std::string_view base, long number) {
+    const std::size_t room = static_cast<std::size_t>(std::max(0, 7 - digitsOf(number)));
+    std::string alias(base.substr(0, room));
     alias += '~';
     alias += std::to_string(number);
-    if (!stem.extension.empty()) {
-        alias += '.';
-        alias += stem.extension;
+    const std::size_t lastDot = t.rfind('.');
+    if (lastDot != std::string_view::npos && lastDot + 1 < t.size()) {
+        alias += t.substr(lastDot, 4);
     }
     return alias;
 }
 
+// The names of one directory, given in turn.
+class DirectoryNamer {
+  public:
+    std::string next(std::string_view host) {
+        if (host == "." || host == "..") {
+            return std::string(host);
+        }
+        // Rule 1.
+        std::string t;
+        t.reserve(host.size());
+        bool alias = false;
+        for (const char c : host) {
+            if (c == ' ') {
+                alias = true;
+            } else {
+                t += upperOf(c);
+            }
+        }
+        // Rule 2.
+        const std::size_t firstDot = t.find('.');
+        if (firstDot != std::string::npos && t.size() - firstDot > 4) {
+            t.erase(0, std::min(t.find_first_not_of('.'), t.size()));
+            alias = true;
+        }
+        const std::string_view base = std::string_view(t).substr(0, t.find('.'));
+        // Rules 3 and 4.
+        std::string name = t;
+        if (!name.empty() && name.back() == '.') {
+            name.pop_back();
+        }
+        if (!alias && base.size() <= 8 && !given_.contains(name)) {
+            given_.insert(name);
+            return name;
+        }
+        // Rules 5 and 6.
+        std::string dosName = aliasOf(t, base, aliasNumber(aliases_, t));
+        aliases_.insert({dosName, ++aliasCount_});
+        given_.insert(dosName);
+        return dosName;
+    }
+
+  private:
+    std::unordered_set<std::string> given_;
+    SortedAliases aliases_;
+    std::uint32_t aliasCount_ = 0;
+};
 // A pattern's field: blank padded, '*' filling the rest with '?'.
 template <std::size_t Width> std::array<char, Width> patternField(std::string_view text) {
     std::array<char, Width> field{};
@@ -133,6 +241,11 @@ bool fieldMatches(std::string_view text, const std::array<char, Width>& pattern)
     }
     return true;
 }
+
+struct NameParts {
+    std::string_view base;
+    std::string_view extension;
+};
 
 // "." and ".." are all base; any other name splits at its first dot, a pattern at its last.
 NameParts splitName(std::string_view name, bool lastDot) {
@@ -196,39 +309,35 @@ std::string shortFormOf(std::string_view component) {
     return form;
 }
 
-std::string aliasOf(std::string_view hostName, int number) {
-    return aliasFromStem(stemOf(hostName), number);
-}
-
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames) {
-    std::vector<std::string> names(hostNames.size());
-    std::unordered_set<std::string> taken;
-    taken.reserve(hostNames.size() * 2);
-    // Valid names first, so that an alias never takes the plain name of a later host name.
-    std::vector<std::size_t> needAlias;
-    for (std::size_t i = 0; i < hostNames.size(); ++i) {
-        std::string upper = upperCased(hostNames[i]);
-        if (isValidShortName(upper) && taken.insert(upper).second) {
-            names[i] = std::move(upper);
-        } else {
-            needAlias.push_back(i);
-        }
-    }
-    // Host names with the same stem try the same candidates, so each stem goes on from the
-    // last number it handed out: a directory full of similar long names stays linear.
-    std::unordered_map<std::string, int> lastNumber;
-    for (const std::size_t i : needAlias) {
-        const AliasStem stem = stemOf(hostNames[i]);
-        int& number = lastNumber[stem.base + '.' + stem.extension];
-        for (++number; number <= MaxAliasNumber; ++number) {
-            std::string alias = aliasFromStem(stem, number);
-            if (taken.insert(alias).second) {
-                names[i] = std::move(alias);
-                break;
-            }
-        }
+    std::vector<std::string> names;
+    names.reserve(hostNames.size());
+    DirectoryNamer namer;
+    for (const std::string& host : hostNames) {
+        names.push_back(namer.next(host));
     }
     return names;
+}
+
+bool isOpenableByte(unsigned char c) {
+    return OpenableBytes[c];
+}
+
+bool isOpenableName(std::string_view dosName) {
+    if (dosName.empty() || dosName == "." || dosName == "..") {
+        return false;
+    }
+    const std::size_t dot = dosName.find('.');
+    if (dot != std::string_view::npos && dosName.find('.', dot + 1) != std::string_view::npos) {
+        return false;
+    }
+    for (const char c : dosName) {
+        if (!OpenableBytes[static_cast<unsigned char>(c)]) {
+            return false;
+        }
+    }
+    const std::string base = upperCased(dosName.substr(0, dot));
+    return std::find(DeviceNames.begin(), DeviceNames.end(), base) == DeviceNames.end();
 }
 
 bool matchesPattern(std::string_view dosName, std::string_view pattern) {

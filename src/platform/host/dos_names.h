@@ -23,16 +23,31 @@ bool isValidShortName(std::string_view name);
 // extension to 3 ("LONGFILENAME.TEXT" is "LONGFILE.TEX"). The result is not checked.
 std::string shortFormOf(std::string_view component);
 
-// The alias "BASE~N.EXT" of a host name: the first characters of the base (invalid ones as '_',
-// blanks and dots dropped) cut to leave room for "~N", then '.' and the first three valid
-// characters of the last extension. Empty when N is out of range (1-9999999).
-std::string aliasOf(std::string_view hostName, int number);
-
-// The DOS names of one directory's entries. hostNames must be sorted in byte order; the result
-// has the name of each at the same index. Names that are valid 8.3 names once upper-cased keep
-// them (the first in byte order wins when two differ only in case); every other name gets the
-// first free alias. An entry that cannot be named gets an empty string.
+// The DOS names that DOSBox 0.74 gives the entries of one directory. hostNames are ALL the
+// directory's entries ("." and ".." too) in the order the host's directory read returned them;
+// the result has the name of each at the same index. The rules, for each host name H in turn:
+//  1. T = H with a-z upper-cased and every blank removed; a removed blank forces an alias.
+//  2. When the part of T from its first dot is longer than 4 characters, T's leading dots are
+//     stripped and an alias is forced. B = T up to its first dot.
+//  3. An alias is also forced when B is longer than 8 characters, or when the name of rule 4
+//     is already the DOS name of an earlier entry (of "case.wad" and "CASE.WAD" the later one
+//     gets the alias).
+//  4. Otherwise the DOS name is T without a trailing dot; nothing is checked or replaced.
+//  5. An alias is the first min(length of B, 7 - digits of N) characters of B, '~' and N, then,
+//     when T has a dot with characters after its last one, that dot and up to 3 of them.
+//  6. N comes from this directory's aliases so far, kept sorted bytewise: a binary search finds
+//     one that T matches (see aliasNumber in the source), the walk forward over the aliases that
+//     still match ends at the last one, and N is its number + 1; 1 when none matches.
+// Rule 6 can give two entries one name; DOSBox opens only the first of them.
+// "." and ".." keep their names.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames);
+
+// True when DOSBox 0.74 opens an entry by this DOS name: at most one dot, no DOS device as its
+// base, and no byte that DOSBox refuses in a file name (a table measured in DOSBox).
+bool isOpenableName(std::string_view dosName);
+
+// True for a byte that DOSBox 0.74 accepts in a file name that it opens.
+bool isOpenableByte(unsigned char c);
 
 // DOS wildcard matching of a file name against a pattern, base and extension separately, as
 // the 8+3 fields of a file control block: '*' fills the rest of its field with '?', '?' matches

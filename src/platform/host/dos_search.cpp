@@ -58,67 +58,51 @@ bool mayBeWanted(const host::DirEntry& entry, std::uint8_t mask) {
 // the first stat (the host path serves when it cannot be opened).
 struct SearchedDirectory {
     const host::DosLocation& location;
-    std::uint64_t mark = 0; // the directory's change mark: 0 keeps no stat
     int descriptor = -1;
     bool opened = false;
 };
 
-bool statByName(SearchedDirectory& directory, const std::string& name, struct stat& status) {
+bool statByName(SearchedDirectory& directory, const std::string& name, struct stat& status,
+                int flags) {
     if (!directory.opened) {
         directory.opened = true;
         directory.descriptor =
             open(directory.location.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (directory.descriptor >= 0) {
-        return fstatat(directory.descriptor, name.c_str(), &status, 0) == 0;
+        return fstatat(directory.descriptor, name.c_str(), &status, flags) == 0;
     }
-    return stat(host::joinedHostPath(directory.location.host, name).c_str(), &status) == 0;
+    const std::string path = host::joinedHostPath(directory.location.host, name);
+    return (flags == 0 ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) == 0;
 }
 
-// A stat that the directory's watch covers: the watch sees changes made through this
-// directory's own names, not those through a link's target, another name of a hard-linked
-// file, or a file system mounted on the entry.
-bool isCovered(const SearchedDirectory& directory, const host::DirEntry& entry,
-               const struct stat& status) {
-    return entry.kind != host::EntryKind::Unknown &&
-           status.st_dev == directory.location.status.st_dev &&
-           (S_ISDIR(status.st_mode) || status.st_nlink == 1);
-}
-
-// The entry's mode and size, following symbolic links; false for dangling links and anything
-// else that cannot be stat'ed. Sizes and modes change without the directory's entries
-// changing, so the stat kept in the entry serves only while the directory's mark stays.
-bool statOf(SearchedDirectory& directory, const host::DirEntry& entry, mode_t& mode, off_t& size) {
-    if (directory.mark != 0 && entry.statMark == directory.mark) {
-        mode = entry.mode;
-        size = entry.size;
-        return true;
-    }
+// The entry's identity (its own), and its mode and size with symbolic links followed; false
+// for dangling links and anything else that cannot be stat'ed. A link takes a second stat.
+bool statOf(SearchedDirectory& directory, host::DirEntry& entry, mode_t& mode, off_t& size) {
     struct stat status {};
-    if (!statByName(directory, entry.host, status)) {
+    if (!statByName(directory, entry.host, status, AT_SYMLINK_NOFOLLOW)) {
+        return false;
+    }
+    entry.identity = host::EntryIdentity{status.st_dev, status.st_ino};
+    if (S_ISLNK(status.st_mode) && !statByName(directory, entry.host, status, 0)) {
         return false;
     }
     mode = status.st_mode;
     size = status.st_size;
-    const bool keep = directory.mark != 0 && isCovered(directory, entry, status);
-    entry.statMark = keep ? directory.mark : 0;
-    entry.mode = mode;
-    entry.size = size;
     return true;
 }
 
-// The matches among a listing's entries, in its DOS-name order.
+// The matches among a listing's reachable entries, in DOS-name order.
 void collectMatches(const host::DosLocation& location, const dosnames::NamePattern& pattern,
                     std::uint8_t mask, std::vector<FoundFile>& matches) {
-    struct stat status = location.status;
-    const std::uint64_t mark = host::changeMarkOf(location.host, status);
-    const host::DirListing& listing = host::listingOf(location.host, status);
-    if (listing.entries.empty()) {
+    host::DirListing& listing = host::listingOf(location.host);
+    if (listing.reachable.empty()) {
         return;
     }
-    matches.reserve(matches.size() + listing.entries.size());
-    SearchedDirectory directory{location, mark};
-    for (const host::DirEntry& entry : listing.entries) {
+    matches.reserve(matches.size() + listing.reachable.size());
+    SearchedDirectory directory{location};
+    for (const std::uint32_t index : listing.reachable) {
+        host::DirEntry& entry = listing.entries[index];
         mode_t mode = 0;
         off_t size = 0;
         FoundFile match;
@@ -126,6 +110,8 @@ void collectMatches(const host::DosLocation& location, const dosnames::NamePatte
             statOf(directory, entry, mode, size) && describe(mode, size, entry.host, match) &&
             wanted(match.attributes, mask)) {
             match.name = entry.dos;
+            match.identity = {static_cast<std::uint64_t>(entry.identity.device),
+                              static_cast<std::uint64_t>(entry.identity.inode)};
             matches.push_back(std::move(match));
         }
     }
@@ -163,7 +149,7 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
     if (!directory.dosNames.empty() && (attributeMask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
             if (dosnames::matchesPattern(dots, pattern)) {
-                state.matches.push_back({AttrDirectory, 0, dots});
+                state.matches.push_back({AttrDirectory, 0, dots, {}});
             }
         }
     }
@@ -203,6 +189,65 @@ bool deleteFile(std::string_view dosPath) {
     const bool deleted = unlink(path.c_str()) == 0;
     host::forgetListing(parentOf(path));
     return deleted;
+}
+
+void forgetDirectoryNames() {
+    host::forgetAllListings();
+}
+
+bool deleteFile(std::string_view dosPath, const FileIdentity& identity) {
+    FileIdentity current;
+    return identity.known() && identityOf(dosPath, current) && current == identity &&
+           deleteFile(dosPath);
+}
+
+bool identityOf(std::string_view dosPath, FileIdentity& identity) {
+    host::DosLocation parent;
+    std::string leaf;
+    if (!host::resolveParent(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
+        leaf == "..") {
+        return false;
+    }
+    host::DirEntry* entry = host::findEntry(parent, leaf);
+    host::EntryIdentity own;
+    if (entry == nullptr || !host::identityOnDisk(host::joinedHostPath(parent.host, entry->host),
+                                                  own)) {
+        return false;
+    }
+    entry->identity = own;
+    identity = {static_cast<std::uint64_t>(own.device), static_cast<std::uint64_t>(own.inode)};
+    return true;
+}
+
+std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
+    host::DosLocation location;
+    if (!identity.known() || !host::resolveDirectory(dosDirectory, location)) {
+        return {};
+    }
+    const host::EntryIdentity wantedIdentity{static_cast<dev_t>(identity.device),
+                                             static_cast<ino_t>(identity.inode)};
+    host::DirListing& listing = host::listingOf(location.host);
+    // The entry last seen with the identity, checked on disk; then, should none have been seen
+    // with it, every reachable entry not seen yet.
+    for (const bool unseen : {false, true}) {
+        for (host::DirEntry& entry : listing.entries) {
+            const bool candidate = unseen ? (entry.reachable && entry.identity == host::EntryIdentity{})
+                                          : entry.identity == wantedIdentity;
+            if (!candidate) {
+                continue;
+            }
+            host::EntryIdentity own;
+            if (!host::identityOnDisk(host::joinedHostPath(location.host, entry.host), own)) {
+                entry.identity = {};
+                continue;
+            }
+            entry.identity = own;
+            if (own == wantedIdentity) {
+                return entry.reachable ? entry.dos : std::string{};
+            }
+        }
+    }
+    return {};
 }
 
 std::filesystem::path hostPathOf(std::string_view dosPath) {
