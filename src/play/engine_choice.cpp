@@ -31,8 +31,7 @@ EngineChoice found(Engine engine, const std::string& program, bool lookUp) {
     if (lookUp) {
         choice.path = findProgram(program);
         if (choice.path.empty()) {
-            core::fatalError(1, msg::EngineNotFound, program.c_str(),
-                             packageNote(program).c_str());
+            core::fatalError(1, msg::EngineNotFound, program.c_str(), packageNote(program).c_str());
         }
     }
     return choice;

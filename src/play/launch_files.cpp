@@ -59,8 +59,8 @@ bool isNote(std::string_view command) {
 }
 
 bool isDriveChange(std::string_view command) {
-    return command.size() == 2 && command[1] == ':' &&
-           core::upperAscii(command[0]) >= 'A' && core::upperAscii(command[0]) <= 'Z';
+    return command.size() == 2 && command[1] == ':' && core::upperAscii(command[0]) >= 'A' &&
+           core::upperAscii(command[0]) <= 'Z';
 }
 
 // A batch word with "%%" read as '%'.
@@ -108,8 +108,8 @@ std::string readBytes(platform::DosFile* file) {
 [[noreturn]] void missing(const std::string& dosPath) {
     platform::FindState state;
     platform::FoundFile found;
-    const bool there = platform::findFirst(
-        dosPath, platform::AttrHidden | platform::AttrSystem, state, found);
+    const bool there =
+        platform::findFirst(dosPath, platform::AttrHidden | platform::AttrSystem, state, found);
     core::fatalError(1, there ? msg::LaunchFileUnreadable : msg::LaunchFileMissing,
                      dosPath.c_str());
 }

@@ -102,10 +102,9 @@ void startLaunch(const PlayOptions& options, const std::string& scratchDirectory
         command = dosBoxCommand(launch, startDirectory, scratchDirectory);
     } else {
         if (launch.unknownLine != 0) {
-            core::fatalError(1, msg::UnknownBatchLine, launch.unknownLine,
-                             launch.batchFile.c_str(),
-                             launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)]
-                                 .c_str());
+            core::fatalError(
+                1, msg::UnknownBatchLine, launch.unknownLine, launch.batchFile.c_str(),
+                launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)].c_str());
         }
         command = portCommand(launch, choice.program, options.iwad);
     }

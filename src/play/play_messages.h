@@ -4,8 +4,9 @@
 
 namespace play::msg {
 
-inline constexpr const char* Usage = "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] "
-                                     "[--print] [-- KESTREL ARGUMENTS]\n";
+inline constexpr const char* Usage =
+    "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] "
+    "[--print] [-- KESTREL ARGUMENTS]\n";
 inline constexpr const char* BadOption = "kestrel-play: unknown option %s (%s)\n";
 inline constexpr const char* TwoEngines =
     "kestrel-play: %s: --dosbox and --port name two engines; give one (%s)\n";

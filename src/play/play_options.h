@@ -11,9 +11,9 @@ enum class Engine : std::uint8_t { Choose, DosBox, Port };
 
 struct PlayOptions {
     Engine engine = Engine::Choose;
-    std::string portProgram;              // --port PROGRAM: a name on PATH or a path
-    std::string iwad;                     // --iwad FILE, a host path; empty: found in DOOM's directory
-    bool print = false;                   // --print: show the command, start nothing
+    std::string portProgram; // --port PROGRAM: a name on PATH or a path
+    std::string iwad;        // --iwad FILE, a host path; empty: found in DOOM's directory
+    bool print = false;      // --print: show the command, start nothing
     std::vector<std::string> kestrelArguments; // everything after "--"
 };
 

@@ -15,8 +15,8 @@ namespace play {
 // The IWAD names looked for, in this order: DOOM's own (DOOM 1.9 looks for these in this
 // order, so the port loads the IWAD that DOOM would), then Freedoom's.
 inline constexpr const char* IwadNames[] = {
-    "DOOM2F.WAD", "DOOM2.WAD",     "PLUTONIA.WAD",  "TNT.WAD",   "DOOMU.WAD",
-    "DOOM.WAD",   "DOOM1.WAD",     "FREEDOOM2.WAD", "FREEDOOM1.WAD", "FREEDM.WAD",
+    "DOOM2F.WAD", "DOOM2.WAD", "PLUTONIA.WAD",  "TNT.WAD",       "DOOMU.WAD",
+    "DOOM.WAD",   "DOOM1.WAD", "FREEDOOM2.WAD", "FREEDOOM1.WAD", "FREEDM.WAD",
 };
 
 // The first of IwadNames that is a file of the directory, matched in any letter case; empty

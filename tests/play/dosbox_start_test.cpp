@@ -50,9 +50,13 @@ TEST(DosBoxRules, WhatTheShellCanTakeInsideQuotes) {
 
 TEST(DosBoxRules, ScratchBatchTurnsEachPipeIntoInputFromEnterTxt) {
     play::PlayLaunch launch;
-    launch.batchLines = {"@ECHO OFF", "D:", "CD \\DOOM",
+    launch.batchLines = {"@ECHO OFF",
+                         "D:",
+                         "CD \\DOOM",
                          "ECHO.| DOOM @C:\\TOOLS\\START.OPT C:\\WADS\\LONGNA~1.WAD",
-                         "echo.|ipxsetup -NODES 2", "ECHO done", "CD \\100%%"};
+                         "echo.|ipxsetup -NODES 2",
+                         "ECHO done",
+                         "CD \\100%%"};
     EXPECT_EQ(play::scratchBatch(launch, 'X'),
               "@ECHO OFF\r\nD:\r\nCD \\DOOM\r\n"
               "DOOM @C:\\TOOLS\\START.OPT C:\\WADS\\LONGNA~1.WAD < X:\\ENTER.TXT\r\n"
@@ -86,11 +90,17 @@ TEST_F(DosBoxTree, EveryDriveMountedQuotedAndThePercentDoubled) {
     EXPECT_EQ(command.files[0].bytes,
               "# kestrel-play: the launch of C:\\TOOLS\\START.BAT, added to your own DOSBox "
               "configuration.\n[autoexec]\n@ECHO OFF\n"
-              "mount -u c >NUL\nmount c \"" + root + "/c\"\n"
-              "mount -u d >NUL\nmount d \"" + root + "/d\"\n"
-              "mount -u g >NUL\nmount g \"" + root + "/my dos 100%%\"\n"
-              "mount -u y >NUL\nmount y \"/home/alice/.cache/kestrel/play/42\"\n"
-              "C:\nCD \\TOOLS\\100%%\nCALL Y:\\START.BAT\nEXIT\n");
+              "mount -u c >NUL\nmount c \"" +
+                  root +
+                  "/c\"\n"
+                  "mount -u d >NUL\nmount d \"" +
+                  root +
+                  "/d\"\n"
+                  "mount -u g >NUL\nmount g \"" +
+                  root +
+                  "/my dos 100%%\"\n"
+                  "mount -u y >NUL\nmount y \"/home/alice/.cache/kestrel/play/42\"\n"
+                  "C:\nCD \\TOOLS\\100%%\nCALL Y:\\START.BAT\nEXIT\n");
     EXPECT_EQ(command.files[1].name, "START.BAT");
     EXPECT_EQ(command.files[1].bytes, "DOOM -FAST < Y:\\ENTER.TXT\r\n");
     EXPECT_EQ(command.files[2].name, "ENTER.TXT");
@@ -117,18 +127,16 @@ TEST_F(DosBoxTree, PathsTheShellWouldTakeForCommandsAreRefused) {
         std::filesystem::create_directories(bad);
         platform::mountDrive('E', bad);
         run.error.clear();
-        EXPECT_EQ(testsupport::exitCodeOf([&] {
-                      play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch");
-                  }),
-                  1);
+        EXPECT_EQ(
+            testsupport::exitCodeOf([&] { play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch"); }),
+            1);
         EXPECT_EQ(run.error, "kestrel-play: DOSBox cannot be given the host directory " +
                                  bad.string() + ": it holds " + c.reason + "\n");
     }
     platform::resetDrives();
     platform::mountDrive('C', tree.path("c"));
     run.error.clear();
-    EXPECT_EQ(testsupport::exitCodeOf(
-                  [&] { play::dosBoxCommand(launch, "C:\\A|B", "/scratch"); }),
+    EXPECT_EQ(testsupport::exitCodeOf([&] { play::dosBoxCommand(launch, "C:\\A|B", "/scratch"); }),
               1);
     EXPECT_EQ(run.error, "kestrel-play: DOSBox cannot be sent to C:\\A|B: it holds a '|'\n");
 }

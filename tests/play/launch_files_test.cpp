@@ -46,8 +46,9 @@ TEST(LaunchRules, WordsOfBatchLinesAndResponseFiles) {
               (Words{"-FILE", "WADS\\100%.WAD", "50%%.WAD", "x%y"}));
     // DOOM's response-file reader: bytes from '!' to 'z' make words, all else separates; a
     // start file with a '~' reaches DOOM cut in two.
-    EXPECT_EQ(play::responseFileWords("-SKILL\r\n4\r\n-FILE\r\nLONGNA~1.WAD\r\nA{B|C}\x7f\xe9Z\x1a"),
-              (Words{"-SKILL", "4", "-FILE", "LONGNA", "1.WAD", "A", "B", "C", "Z"}));
+    EXPECT_EQ(
+        play::responseFileWords("-SKILL\r\n4\r\n-FILE\r\nLONGNA~1.WAD\r\nA{B|C}\x7f\xe9Z\x1a"),
+        (Words{"-SKILL", "4", "-FILE", "LONGNA", "1.WAD", "A", "B", "C", "Z"}));
     EXPECT_EQ(play::responseFileWords(""), Words{});
     EXPECT_EQ(play::responseFileWords("\r\n \t"), Words{});
 }
@@ -188,7 +189,8 @@ TEST_F(LaunchTree, FaultsEndTheRunWithOneLine) {
     std::filesystem::remove(tree.path("c/TOOLS/START.BAT"));
     run.error.clear();
     EXPECT_EQ(testsupport::exitCodeOf([] { play::readLaunch(); }), 1);
-    EXPECT_EQ(run.error, "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there\n");
+    EXPECT_EQ(run.error,
+              "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there\n");
 }
 
 } // namespace

@@ -29,9 +29,10 @@ constexpr const char* ResponseBat = "@ECHO OFF\r\nD:\r\nCD \\DOOM\r\n"
                                     "C:\r\nCD \\TOOLS\r\n";
 constexpr const char* ResponseOpt = "-SKILL\r\n4\r\n-DEVPARM\r\n-FAST\r\n-WARP\r\n3\r\n7\r\n"
                                     "-NOSOUND\r\n-FILE\r\nWADS\\ALPHA.WAD\r\n";
-constexpr const char* CommandBat = "@ECHO OFF\r\nCD \\DOOM\r\n"
-                                   "ECHO.| DOOM -SKILL 5 -FILE WADS\\100%%.WAD \\WADS\\MYLEVE~1.WAD\r\n"
-                                   "CD \\TOOLS\r\n";
+constexpr const char* CommandBat =
+    "@ECHO OFF\r\nCD \\DOOM\r\n"
+    "ECHO.| DOOM -SKILL 5 -FILE WADS\\100%%.WAD \\WADS\\MYLEVE~1.WAD\r\n"
+    "CD \\TOOLS\r\n";
 constexpr const char* NetworkBat = "CD \\DOOM\r\nECHO.| IPXSETUP -NODES 2\r\n";
 
 class PrintTree : public testing::Test {
@@ -79,8 +80,8 @@ class PrintTree : public testing::Test {
         run.error.clear();
         Outcome outcome;
         outcome.code = testsupport::exitCodeOf([&] {
-            const play::PlayOptions options =
-                play::readPlayOptions(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+            const play::PlayOptions options = play::readPlayOptions(
+                static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
             play::startLaunch(options, "/home/alice/.cache/kestrel/play/42");
         });
         const std::string root = tree.root().string();
@@ -185,31 +186,70 @@ TEST_F(PrintTree, EngineChosenFromDoomsDirectoryAndPath) {
         const char* firstLine; // of the output, or the error
     };
     const Case cases[] = {
-        {"DOOM.EXE and dosbox: DOSBox", {"dosbox", "chocolate-doom"}, true, {"--print"}, 0,
+        {"DOOM.EXE and dosbox: DOSBox",
+         {"dosbox", "chocolate-doom"},
+         true,
+         {"--print"},
+         0,
          "dosbox -userconf -conf /home/alice/.cache/kestrel/play/42/kestrel-play.conf"},
-        {"no DOOM.EXE: the first port", {"dosbox", "crispy-doom", "chocolate-doom"}, false,
-         {"--print"}, 0, "cd @ROOT@/d/DOOM && chocolate-doom -iwad"},
-        {"DOOM.EXE without dosbox: a port", {"crispy-doom"}, true, {"--print"}, 0,
+        {"no DOOM.EXE: the first port",
+         {"dosbox", "crispy-doom", "chocolate-doom"},
+         false,
+         {"--print"},
+         0,
+         "cd @ROOT@/d/DOOM && chocolate-doom -iwad"},
+        {"DOOM.EXE without dosbox: a port",
+         {"crispy-doom"},
+         true,
+         {"--print"},
+         0,
          "cd @ROOT@/d/DOOM && crispy-doom -iwad"},
-        {"--port wins over DOOM.EXE", {"dosbox"}, true, {"--print", "--port", "crispy-doom"}, 0,
+        {"--port wins over DOOM.EXE",
+         {"dosbox"},
+         true,
+         {"--print", "--port", "crispy-doom"},
+         0,
          "cd @ROOT@/d/DOOM && crispy-doom -iwad"},
-        {"--dosbox wins without DOOM.EXE", {"chocolate-doom"}, false, {"--print", "--dosbox"},
-         0, "dosbox -userconf"},
-        {"nothing on PATH", {}, true, {"--print"}, 1,
+        {"--dosbox wins without DOOM.EXE",
+         {"chocolate-doom"},
+         false,
+         {"--print", "--dosbox"},
+         0,
+         "dosbox -userconf"},
+        {"nothing on PATH",
+         {},
+         true,
+         {"--print"},
+         1,
          "kestrel-play: no engine found: looked for dosbox, chocolate-doom and crispy-doom on "
          "PATH (Debian packages dosbox, chocolate-doom, crispy-doom; the ports go to "
          "/usr/games)"},
-        {"dosbox but no DOOM.EXE", {"dosbox"}, false, {"--print"}, 1,
+        {"dosbox but no DOOM.EXE",
+         {"dosbox"},
+         false,
+         {"--print"},
+         1,
          "kestrel-play: no engine for this launch: D:\\DOOM holds no DOOM.EXE for dosbox, and "
          "neither chocolate-doom nor crispy-doom is on PATH (Debian packages chocolate-doom, "
          "crispy-doom)"},
-        {"--dosbox not installed", {"chocolate-doom"}, true, {"--dosbox"}, 1,
+        {"--dosbox not installed",
+         {"chocolate-doom"},
+         true,
+         {"--dosbox"},
+         1,
          "kestrel-play: dosbox not found on PATH (Debian package dosbox)"},
-        {"--port chocolate-doom not installed", {"dosbox"}, true, {"--port", "chocolate-doom"},
+        {"--port chocolate-doom not installed",
+         {"dosbox"},
+         true,
+         {"--port", "chocolate-doom"},
          1,
          "kestrel-play: chocolate-doom not found on PATH (Debian package chocolate-doom, which "
          "puts it in /usr/games)"},
-        {"--port of another name not installed", {}, true, {"--port", "my-doom"}, 1,
+        {"--port of another name not installed",
+         {},
+         true,
+         {"--port", "my-doom"},
+         1,
          "kestrel-play: my-doom not found on PATH"},
     };
     for (const Case& c : cases) {

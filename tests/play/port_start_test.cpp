@@ -81,19 +81,18 @@ TEST_F(PortTree, FilesBecomeHostPathsThroughAliasesAndDrives) {
                  "-SKILL\r\n4\r\n-DEVPARM\r\n-RESPAWN\r\n-WARP\r\n2\r\n7\r\n-NOSOUND\r\n-FILE\r\n"
                  ".\\-DASH.WAD\r\nD:\\LEVELS\\100%.WAD\r\n");
     play::EngineCommand command;
-    ASSERT_EQ(testsupport::exitCodeOf(
-                  [&] { command = play::portCommand(launch, "chocolate-doom", ""); }),
-              -1)
+    ASSERT_EQ(
+        testsupport::exitCodeOf([&] { command = play::portCommand(launch, "chocolate-doom", ""); }),
+        -1)
         << run.error;
     EXPECT_EQ(command.program, "chocolate-doom");
     EXPECT_EQ(command.directory, tree.path("c/DOOM").string());
-    EXPECT_EQ(command.arguments,
-              (Words{"-iwad", tree.path("c/DOOM/doom.wad").string(), "-SKILL", "4", "-DEVPARM",
-                     "-RESPAWN", "-WARP", "2", "7", "-NOSOUND", "-FILE",
-                     tree.path("c/DOOM/-dash.wad").string(),
-                     tree.path("d/LEVELS/100%.wad").string(),
-                     tree.path("c/DOOM/WADS/my long level.wad").string(),
-                     tree.path("c/WADS/second map set.wad").string()}));
+    EXPECT_EQ(command.arguments, (Words{"-iwad", tree.path("c/DOOM/doom.wad").string(), "-SKILL",
+                                        "4", "-DEVPARM", "-RESPAWN", "-WARP", "2", "7", "-NOSOUND",
+                                        "-FILE", tree.path("c/DOOM/-dash.wad").string(),
+                                        tree.path("d/LEVELS/100%.wad").string(),
+                                        tree.path("c/DOOM/WADS/my long level.wad").string(),
+                                        tree.path("c/WADS/second map set.wad").string()}));
     EXPECT_TRUE(command.files.empty());
 }
 
@@ -105,8 +104,7 @@ TEST_F(PortTree, IwadOptionIsTakenFromTheWorkingDirectory) {
     std::filesystem::current_path(tree.path("c/TOOLS"));
     const play::EngineCommand command = play::portCommand(launch, "crispy-doom", "mine.wad");
     std::filesystem::current_path(previous);
-    EXPECT_EQ(command.arguments,
-              (Words{"-iwad", tree.path("c/TOOLS/mine.wad").string(), "-FAST"}));
+    EXPECT_EQ(command.arguments, (Words{"-iwad", tree.path("c/TOOLS/mine.wad").string(), "-FAST"}));
 }
 
 TEST_F(PortTree, LaunchesAPortCannotTake) {
@@ -130,14 +128,13 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
          "kestrel-play: no IWAD in " + doom +
              " (looked for DOOM2F.WAD, DOOM2.WAD, PLUTONIA.WAD, TNT.WAD, DOOMU.WAD, DOOM.WAD, "
              "DOOM1.WAD, FREEDOOM2.WAD, FREEDOOM1.WAD, FREEDM.WAD); name one with --iwad FILE\n"},
-        {"--iwad not there", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "/nowhere/doom.wad",
-         "doom.wad", "kestrel-play: the IWAD /nowhere/doom.wad is not there\n"},
+        {"--iwad not there", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "/nowhere/doom.wad", "doom.wad",
+         "kestrel-play: the IWAD /nowhere/doom.wad is not there\n"},
         {"a file not there", "CD \\DOOM\r\nECHO.| DOOM -FILE WADS\\A.WAD WADS\\GONE.WAD\r\n", "",
          "doom.wad",
          "kestrel-play: WADS\\GONE.WAD, a file of the launch, is not there (looked from "
          "C:\\DOOM)\n"},
-        {"a directory in the file list", "CD \\DOOM\r\nECHO.| DOOM -FILE WADS\r\n", "",
-         "doom.wad",
+        {"a directory in the file list", "CD \\DOOM\r\nECHO.| DOOM -FILE WADS\r\n", "", "doom.wad",
          "kestrel-play: WADS, a file of the launch, is not there (looked from C:\\DOOM)\n"},
     };
     for (const Case& c : cases) {
@@ -148,9 +145,9 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
         }
         const play::PlayLaunch launch = launchOf(c.bat);
         run.error.clear();
-        EXPECT_EQ(testsupport::exitCodeOf(
-                      [&] { play::portCommand(launch, "chocolate-doom", c.iwad); }),
-                  1);
+        EXPECT_EQ(
+            testsupport::exitCodeOf([&] { play::portCommand(launch, "chocolate-doom", c.iwad); }),
+            1);
         EXPECT_EQ(run.error, c.error);
     }
 }

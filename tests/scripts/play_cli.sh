@@ -89,7 +89,8 @@ expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 # kestrel's arguments after "--" and its working directory; then the engine replaces
 # kestrel-play in DOOM's directory with -iwad and host paths, and its exit code is the one
 # that kestrel-play's process ends with.
-root=$(new_case port 'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
+root=$(new_case port \
+    'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
 engine "$root" crispy-doom 7
 play "$root" --port crispy-doom -- +other.cfg --print "two words"
 expect "kestrel's directory and arguments" "$(printf '%s\n' "$root/c/TOOLS" '[+other.cfg]' \
@@ -115,11 +116,13 @@ scratch=${conf%/kestrel-play.conf}
     fail "DOSBox: the scratch files are not where -conf says ($conf)"
 expect "DOSBox: the arguments" "$(printf '%s\n' '[-userconf]' '[-conf]')" \
     "$(sed -n 3,4p "$root/dosbox.ran")"
-expect "DOSBox: ENTER.TXT holds the Enter" "0d0a" "$(od -An -tx1 -- "$scratch/ENTER.TXT" | tr -d ' \n')"
+expect "DOSBox: ENTER.TXT holds the Enter" "0d0a" \
+    "$(od -An -tx1 -- "$scratch/ENTER.TXT" | tr -d ' \n')"
 expect "DOSBox: the batch" "$(printf 'CD \\DOOM\r\nDOOM @C:\\TOOLS\\START.OPT < Y:\\ENTER.TXT\r\n' )" \
     "$(sed -n 2,3p -- "$scratch/START.BAT")"
-[[ -d $root/home/.cache/kestrel/play/999999999 ]] && fail "DOSBox: an ended run's scratch directory stays"
-[[ -d $root/home/.cache/kestrel/play/$$ ]] || fail "DOSBox: a running process's scratch directory was removed"
+cache=$root/home/.cache/kestrel/play
+[[ -d $cache/999999999 ]] && fail "DOSBox: an ended run's scratch directory stays"
+[[ -d $cache/$$ ]] || fail "DOSBox: a running process's scratch directory was removed"
 
 # The failures: one line, exit code 1, no engine.
 root=$(new_case failures 'exit 0')

@@ -144,8 +144,9 @@ if [[ -f $ROOT/demo.lmp ]]; then
     read -r -a header <<<"$(demo_header "$ROOT/demo.lmp")"
     expect "demo: version, skill, episode, map, deathmatch" "109 $((skill - 1)) $episode $map 0" \
         "${header[*]:0:5}"
+    onoff() { (($1)) && echo on || echo off; }
     expect "demo: respawn and fast on, monsters there" "on on 0" \
-        "$( ((header[5])) && echo on || echo off) $( ((header[6])) && echo on || echo off) ${header[7]}"
+        "$(onoff "${header[5]}") $(onoff "${header[6]}") ${header[7]}"
     expect "demo: one player" "0 1 0 0 0" "${header[*]:8:5}"
 else
     fail "the engine recorded no demo; it printed:"
