@@ -29,6 +29,8 @@ expect() {
 }
 
 [[ -x $PLAY ]] || { say "FAILED: $PLAY is missing"; exit 1; }
+# kestrel-play runs with a PATH of the stand-ins alone, so that no real engine can start.
+TIMEOUT=$(command -v timeout)
 
 # A case root: bin/ with kestrel-play and a stand-in kestrel whose body is given, engines/ on
 # PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM, HOME = home/.
@@ -61,8 +63,8 @@ play() {
     local root=$1
     shift
     (cd "$root/c/TOOLS" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
-        XDG_CACHE_HOME= PATH="$root/engines:/usr/bin:/bin" \
-        timeout 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
+        XDG_CACHE_HOME= PATH="$root/engines" \
+        "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
     CODE=$?
     OUT=$(cat "$root/out")
     ERR=$(cat "$root/err")
@@ -137,9 +139,28 @@ play "$root" --port chocolate-doom
 expect "START.BAT missing: message" \
     "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there" "$ERR"
 [[ -e $root/chocolate-doom.ran ]] && fail "failures: the engine was started"
-rm "$root/engines/chocolate-doom"
+# Drive table directories that DOSBox's mount cannot be given inside quotes: refused with
+# the path, DOSBox not started.
+engine "$root" dosbox 0
+: >"$root/c/DOOM/DOOM.EXE"
+printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM -FAST\r\n' >"$root/c/TOOLS/START.BAT"
+for bad in 'say "hi"' 'a|b' 'x>AUTOEXEC.BAT'; do
+    mkdir -p "$root/$bad"
+    printf 'C: %s\nE: %s\n' "$root/c" "$root/$bad" >"$root/config/kestrel/drives"
+    play "$root" --dosbox
+    expect "drive $bad: exit code" 1 "$CODE"
+    expect "drive $bad: one line" 1 "$(printf '%s\n' "$ERR" | wc -l)"
+    [[ $ERR == "kestrel-play: DOSBox cannot be given the host directory $root/$bad: it holds "* ]] ||
+        fail "drive $bad: the message is \"$ERR\""
+done
+[[ -e $root/dosbox.ran ]] && fail "a drive DOSBox cannot take: DOSBox was started"
+printf 'C: %s\n' "$root/c" >"$root/config/kestrel/drives"
+rm "$root/engines/chocolate-doom" "$root/engines/dosbox" "$root/c/DOOM/DOOM.EXE"
 play "$root"
 expect "no engine: exit code" 1 "$CODE"
+expect "no engine: what was looked for" "kestrel-play: no engine found: looked for dosbox, \
+chocolate-doom and crispy-doom on PATH (Debian packages dosbox, chocolate-doom, crispy-doom; \
+the ports go to /usr/games)" "$ERR"
 rm "$root/bin/kestrel"
 play "$root"
 expect "no kestrel: exit code" 1 "$CODE"
