@@ -90,17 +90,6 @@ play_and_check() {
     rm -f "$root/c/E2E.LOG"
     KESTREL_BINARY=$root/play.sh
     run_kestrel "$root" "$root/c/TOOLS" "$@" || { fail "$title: did not end"; return 1; }
-    # A writer that puts a name with '~' into START.OPT gives DOOM a cut name there, since
-    # DOOM's response-file reader ends a word at '~': kestrel-play must refuse that launch.
-    if grep -q '~' "$root/c/TOOLS/START.OPT" 2>/dev/null; then
-        if [[ $(cat "$root/kestrel.code") == 1 ]] &&
-            grep -q 'kestrel-play: .*, a file of the launch, is not there' "$root/kestrel.screen"; then
-            say "NOTE $title: START.OPT names a file with '~', which DOOM cuts; refused"
-            return 0
-        fi
-        fail "$title: START.OPT names a file with '~' and kestrel-play did not refuse it"
-        return 1
-    fi
     if [[ $(cat "$root/kestrel.code") != 0 ]]; then
         fail "$title: kestrel-play and DOSBox ended with code $(cat "$root/kestrel.code")"
         sed '/^$/d; s/^/    /' "$root/kestrel.screen"
@@ -242,6 +231,34 @@ LOG
     say "ok response file as written, aliased names on the START.BAT line"
 }
 
+# An IPX game for 3 (DOOM 1.666, the start directory the DOOM directory): a port would refuse
+# it, DOSBox runs IPXSETUP as START.BAT says, chosen because IPXSETUP.COM is there.
+case_network_game() {
+    local root
+    root=$(new_root network c/TOOLS <<'CFG'
+DOOMVERSION 1.666
+WADDIR C:\TOOLS
+SETPLAYTYPE IPX SETNODES 3
+CFG
+) || return 1
+    build_stubs "$root/c/TOOLS" IPXSETUP || return 1
+    make_wads "$root" c/TOOLS/alpha.wad || return 1
+    play_and_check "$root" "IPX game, DOOM in the start directory" Space Enter <<LOG
+$USER_RECORD
+RUN IPXSETUP
+DIR C:\\TOOLS
+TAIL [ @C:\\TOOLS\\START.OPT]
+IN 0D0A
+OPTFILE C:\\TOOLS\\START.OPT
+OPT [-NODES]
+OPT [3]
+OPT [-FILE]
+OPT [\\TOOLS\\ALPHA.WAD]
+WAD \\TOOLS\\ALPHA.WAD OK
+END
+LOG
+}
+
 run_case() {
     local before=$FAILURES
     if ! "$1" && ((FAILURES == before)); then
@@ -253,6 +270,7 @@ run_case() {
 run_case case_response_file
 run_case case_command_line
 run_case case_response_file_written
+run_case case_network_game
 if ((FAILURES)); then
     say "FAILED ($FAILURES)"
     exit 1
