@@ -48,6 +48,7 @@ void displayClear() { display->clear(); }
 void displaySetTextPosition(int row, int column) { display->setTextPosition(row, column); }
 void displaySetTextColour(int colour) { display->setTextColour(colour); }
 void displayWriteText(std::string_view cp437) { display->writeText(cp437); }
+std::string displayFailureHint() { return display->failureHint(); }
 
 bool keyboardKeyReady() { return keyboard->keyReady(); }
 std::uint16_t keyboardReadKey() { return keyboard->readKey(); }
@@ -56,5 +57,6 @@ std::uint16_t mouseReset() { return mouse->reset(); }
 void mouseShow() { mouse->show(); }
 void mouseHide() { mouse->hide(); }
 MouseReading mouseRead() { return mouse->read(); }
+bool mouseReportArrived() { return mouse->reportArrived(); }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -16,6 +17,9 @@ struct Display {
     virtual void setTextPosition(int row, int column) = 0; // row 1-30, column 1-80
     virtual void setTextColour(int colour) = 0;             // palette index 0-15
     virtual void writeText(std::string_view cp437) = 0;     // advances the position
+    // After setMode failed: one line for a person, newline included, saying what to change
+    // (the terminal's size, type, or the redirection); empty when there is nothing to say.
+    virtual std::string failureHint() { return {}; }
 };
 
 // BIOS keyboard service: key words with the scan code in the high byte.
@@ -38,6 +42,9 @@ struct Mouse {
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual MouseReading read() = 0;
+    // Whether a report has come from the mouse since the program started: a terminal's mouse is
+    // known to be there only once it is used. Stays true.
+    virtual bool reportArrived() { return false; }
 };
 
 // Installs the implementations that the free functions below reach. nullptr installs a device
@@ -50,6 +57,7 @@ void displayClear();
 void displaySetTextPosition(int row, int column);
 void displaySetTextColour(int colour);
 void displayWriteText(std::string_view cp437);
+std::string displayFailureHint();
 
 bool keyboardKeyReady();
 std::uint16_t keyboardReadKey();
@@ -58,5 +66,6 @@ std::uint16_t mouseReset();
 void mouseShow();
 void mouseHide();
 MouseReading mouseRead();
+bool mouseReportArrived();
 
 } // namespace platform

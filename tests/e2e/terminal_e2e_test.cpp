@@ -5,102 +5,22 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/dos_tree.h"
-#include "support/wad_builder.h"
+#include "terminal_run.h"
 #include "tmux_session.h"
 
 namespace {
 
+using e2e::AbortMessage;
 using e2e::foregroundAt;
+using e2e::NoVgaMessage;
 using e2e::sgrReport;
+using e2e::TerminalRun;
+using e2e::Title;
 using e2e::TmuxSession;
 using e2e::x10Report;
-
-constexpr const char* Title = "DOOM Kestrel v1.10";
-constexpr const char* AbortMessage = "Program aborted - Thank you for using DOOM Kestrel\n";
-constexpr const char* NoVgaMessage = "ERROR - You need a VGA videocard for this utility\n";
-// The pane's modes at the shell prompt (see TmuxSession::paneModes).
-constexpr const char* ShellModes = "alternate 0, cursor 1, keypad 00, mouse 0000, encoding 00";
-
-// SGR foreground codes that tmux reports for the menu's palette indices.
-constexpr int White = 97;        // 15
-constexpr int LightMagenta = 95; // 13
-constexpr int LightGrey = 37;    // 7
-constexpr int LightRed = 91;     // 12: the highlight
-constexpr int LightGreen = 92;   // 10: a selected name under the cursor
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool tmuxInstalled() {
-    return e2e::runCommand({"tmux", "-V"}).exitCode == 0;
-}
-
-// A DOOM directory with a configuration and three WAD files, drive C: mapped onto the tree by
-// a drive table of its own, and the files that one run of the program leaves for the test.
-class TerminalRun : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!tmuxInstalled()) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
-        tree.write("c/DOOM/KESTREL.CFG",
-                   "DOOMDIR C:\\DOOM\r\nDOOMVERSION 1.666\r\nWADDIR C:\\DOOM\\WADS\r\n");
-        testsupport::writeWad(tree.path("c/DOOM/WADS/ALPHA.WAD"), "E1M1");
-        testsupport::writeWad(tree.path("c/DOOM/WADS/BETA.WAD"), "E2M3");
-        testsupport::writeWad(tree.path("c/DOOM/WADS/GAMMA.WAD"), "DEMO1");
-        tree.write("config/kestrel/drives", "C: " + tree.path("c").string() + "\n");
-    }
-
-    std::filesystem::path doomDirectory() const { return tree.path("c/DOOM"); }
-    std::filesystem::path runFile(const char* name) const { return tree.root() / name; }
-
-    // The command line typed at the prompt: the terminal modes before and after the program,
-    // its exit status and standard error. programPrefix goes in front of the program (for
-    // instance a shell that records its process id), redirections after it.
-    std::string commandLine(const std::string& term, const std::string& redirections = "",
-                            const std::string& programPrefix = "") const {
-        const std::string root = tree.root().string();
-        // The program runs in a subshell that waits for it: the interactive shell would end
-        // the whole line if it saw its child end by SIGINT.
-        return "ulimit -c 0; stty -a > " + root + "/stty.before; (" + programPrefix +
-               "env TERM=" + term + " HOME=" + root + " XDG_CONFIG_HOME=" + root + "/config " +
-               KESTREL_BINARY + " 2> " + root + "/stderr.txt " + redirections +
-               "; exit $?); echo $? > " + root + "/exit.txt; stty -a > " + root +
-               "/stty.after; touch " + root + "/done";
-    }
-
-    bool waitForExit() {
-        return e2e::waitUntil([&] { return std::filesystem::exists(runFile("done")); });
-    }
-
-    int exitCode() const {
-        const std::string text = readFile(runFile("exit.txt"));
-        return text.empty() ? -1 : std::stoi(text);
-    }
-
-    std::string standardError() const { return readFile(runFile("stderr.txt")); }
-
-    // The same terminal modes before and after, and a shell that reads and echoes a line.
-    void expectTerminalRestored(TmuxSession& session) {
-        EXPECT_EQ(readFile(runFile("stty.after")), readFile(runFile("stty.before")));
-        EXPECT_EQ(session.paneModes(), ShellModes);
-        session.typeLine("echo USABLE-$((40+2))");
-        EXPECT_TRUE(session.waitForText("USABLE-42")) << session.screen();
-        EXPECT_EQ(session.screen().find(Title), std::string::npos) << session.screen();
-    }
-
-    bool launchFileExists() const { return std::filesystem::exists(doomDirectory() / "START.BAT"); }
-
-    testsupport::DosTree tree;
-};
+using namespace e2e::colours;
 
 // The three terminal types of tmux panes and terminal emulators, each with the mouse report
 // encoding that its description names.
@@ -171,7 +91,7 @@ TEST_P(TerminalMenu, ShowsTheMenuTakesKeysAndClicksAndLaunches) {
     ASSERT_TRUE(waitForExit()) << session.screen();
     EXPECT_EQ(exitCode(), 0) << standardError();
     EXPECT_TRUE(launchFileExists());
-    const std::string options = readFile(doomDirectory() / "START.OPT");
+    const std::string options = e2e::readFile(doomDirectory() / "START.OPT");
     EXPECT_NE(options.find("BETA.WAD"), std::string::npos) << options;
     EXPECT_NE(options.find("-SKILL\r\n4"), std::string::npos) << options;
     EXPECT_EQ(options.find("ALPHA.WAD"), std::string::npos) << options;
@@ -224,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMenu,
 TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
     TmuxSession session(80, 30, doomDirectory());
     ASSERT_TRUE(session.started());
-    session.typeLine(commandLine("vt220"));
+    session.typeLine(commandLine(terminalWithoutMouse()));
     ASSERT_TRUE(session.waitForText(Title)) << session.screen();
     ASSERT_TRUE(session.waitForText("GAMMA"));
     EXPECT_EQ(session.paneFormat("#{mouse_any_flag}"), "0");
@@ -247,7 +167,7 @@ TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
     session.press("Enter");
     ASSERT_TRUE(waitForExit()) << session.screen();
     EXPECT_EQ(exitCode(), 0) << standardError();
-    const std::string options = readFile(doomDirectory() / "START.OPT");
+    const std::string options = e2e::readFile(doomDirectory() / "START.OPT");
     EXPECT_NE(options.find("BETA.WAD"), std::string::npos) << options;
     EXPECT_EQ(options.find("ALPHA.WAD"), std::string::npos) << options;
     EXPECT_EQ(options.find("GAMMA.WAD"), std::string::npos) << options;
@@ -259,7 +179,7 @@ TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
 TEST_F(TerminalRun, ReadPreviousRestoresTheLastLaunchOnTheScreen) {
     TmuxSession session(80, 30, doomDirectory());
     ASSERT_TRUE(session.started());
-    session.typeLine(commandLine("vt220"));
+    session.typeLine(commandLine(terminalWithoutMouse()));
     ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
     session.press("s");
     session.press("l");
@@ -268,12 +188,12 @@ TEST_F(TerminalRun, ReadPreviousRestoresTheLastLaunchOnTheScreen) {
     session.press("Enter");
     ASSERT_TRUE(waitForExit()) << session.screen();
     ASSERT_EQ(exitCode(), 0) << standardError();
-    const std::string firstLaunch = readFile(doomDirectory() / "START.OPT");
+    const std::string firstLaunch = e2e::readFile(doomDirectory() / "START.OPT");
     ASSERT_EQ(firstLaunch, "-SKILL\r\n4\r\n-DEVPARM\r\n-WARP\r\n1\r\n2\r\n-FILE\r\n"
                            "WADS\\BETA.WAD\r\n");
 
     std::filesystem::remove(runFile("done"));
-    session.typeLine("clear; " + commandLine("vt220"));
+    session.typeLine("clear; " + commandLine(terminalWithoutMouse()));
     ASSERT_TRUE(session.waitForText("[X] Hurt me plenty")) << session.screen();
     EXPECT_TRUE(session.waitForText("[1] LEVEL"));
     session.press("r");
@@ -283,41 +203,53 @@ TEST_F(TerminalRun, ReadPreviousRestoresTheLastLaunchOnTheScreen) {
     session.press("Enter");
     ASSERT_TRUE(waitForExit()) << session.screen();
     EXPECT_EQ(exitCode(), 0) << standardError();
-    EXPECT_EQ(readFile(doomDirectory() / "START.OPT"), firstLaunch);
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"), firstLaunch);
     expectTerminalRestored(session);
 }
 
-// A signal ends the program with the signal's own status, the terminal restored first and no
-// launch file written.
+// A signal ends the program with the signal's own status, the terminal restored first, no
+// launch file written and no file deleted: in the menu, and in the deletion dialog's wait.
 TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
     struct Case {
         const char* signal;
         int status; // as the shell reports it; 0: any failure (a sanitizer may report it)
     };
     const Case cases[] = {
-        {"TERM", 143}, {"INT", 130}, {"HUP", 129}, {"QUIT", 131}, {"ABRT", 134}, {"SEGV", 0},
+        {"TERM", 143}, {"INT", 130},  {"HUP", 129},  {"QUIT", 131},  {"PIPE", 141},
+        {"ALRM", 142}, {"USR1", 138}, {"USR2", 140}, {"VTALRM", 154}, {"PROF", 155},
+        {"XCPU", 152}, {"ABRT", 134}, {"SEGV", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.signal);
-        std::filesystem::remove(runFile("done"));
-        std::filesystem::remove(runFile("pid"));
-        TmuxSession session(80, 30, doomDirectory());
-        ASSERT_TRUE(session.started());
-        const std::string recordPid =
-            "bash -c 'echo $$ > " + runFile("pid").string() + "; exec \"$@\"' kestrel ";
-        session.typeLine(commandLine("xterm-256color", "", recordPid));
-        ASSERT_TRUE(session.waitForText(Title)) << session.screen();
-        const std::string pid = readFile(runFile("pid"));
-        ASSERT_FALSE(pid.empty());
-        e2e::runCommand({"kill", std::string("-") + c.signal, pid.substr(0, pid.find('\n'))});
-        ASSERT_TRUE(waitForExit()) << session.screen();
-        if (c.status == 0) {
-            EXPECT_NE(exitCode(), 0);
-        } else {
-            EXPECT_EQ(exitCode(), c.status);
+    const std::string withoutMouse = terminalWithoutMouse();
+    for (const bool inDialog : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.signal) + (inDialog ? " in the deletion dialog" : ""));
+            std::filesystem::remove(runFile("done"));
+            std::filesystem::remove(runFile("pid"));
+            TmuxSession session(80, 30, doomDirectory());
+            ASSERT_TRUE(session.started());
+            const std::string recordPid =
+                "bash -c 'echo $$ > " + runFile("pid").string() + "; exec \"$@\"' kestrel ";
+            session.typeLine(
+                commandLine(inDialog ? withoutMouse : "xterm-256color", "", recordPid));
+            ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+            if (inDialog) {
+                // The keyboard cursor is on ALPHA, the first entry.
+                session.press("DC");
+                ASSERT_TRUE(session.waitForText("\u2554\u2550\u2550")) << session.screen();
+            }
+            const std::string pid = e2e::readFile(runFile("pid"));
+            ASSERT_FALSE(pid.empty());
+            e2e::runCommand({"kill", std::string("-") + c.signal, pid.substr(0, pid.find('\n'))});
+            ASSERT_TRUE(waitForExit()) << session.screen();
+            if (c.status == 0) {
+                EXPECT_NE(exitCode(), 0);
+            } else {
+                EXPECT_EQ(exitCode(), c.status);
+            }
+            EXPECT_FALSE(launchFileExists());
+            EXPECT_TRUE(wadExists("ALPHA.WAD"));
+            expectTerminalRestored(session);
         }
-        EXPECT_FALSE(launchFileExists());
-        expectTerminalRestored(session);
     }
 }
 
@@ -352,21 +284,38 @@ TEST_F(TerminalRun, ResizeAndCtrlLRedrawTheScreen) {
     expectTerminalRestored(session);
 }
 
-// Without a terminal of 80 columns and 30 rows there is no VGA: the message and exit code 1.
+// Without a terminal of 80 columns and 30 rows that can address the cursor and show colours
+// there is no VGA: the message, one line that says what to change, and exit code 1.
 TEST_F(TerminalRun, WithoutATerminalOf80By30TheProgramRefuses) {
+    constexpr const char* NotATerminal =
+        "(Kestrel needs its standard input and output to be a terminal, not a file or a pipe.)\n";
+    const std::string typeHint =
+        "(Kestrel needs a terminal type that can address the cursor and show 8 colours; ";
     struct Case {
         const char* name;
         int columns;
         int rows;
-        std::string term;
+        std::string term; // empty: TERM unset
         std::string redirections;
+        std::string hint;
     };
     const Case cases[] = {
-        {"79 columns", 79, 30, "xterm-256color", ""},
-        {"29 rows", 80, 29, "xterm-256color", ""},
-        {"output to a file", 80, 30, "xterm-256color", "> " + runFile("out.txt").string()},
-        {"input from /dev/null", 80, 30, "xterm-256color", "< /dev/null"},
-        {"unknown terminal type", 80, 30, "kestrel-no-such-terminal", ""},
+        {"79 columns", 79, 30, "xterm-256color", "",
+         "(Kestrel needs a terminal of at least 80x30 characters; this one is 79x30.)\n"},
+        {"29 rows", 80, 29, "xterm-256color", "",
+         "(Kestrel needs a terminal of at least 80x30 characters; this one is 80x29.)\n"},
+        {"a standard 80x24", 80, 24, "xterm-256color", "",
+         "(Kestrel needs a terminal of at least 80x30 characters; this one is 80x24.)\n"},
+        {"output to a file", 80, 30, "xterm-256color", "> " + runFile("out.txt").string(),
+         NotATerminal},
+        {"output into a pipe", 80, 30, "xterm-256color", "| cat > " + runFile("out.txt").string(),
+         NotATerminal},
+        {"input from /dev/null", 80, 30, "xterm-256color", "< /dev/null", NotATerminal},
+        {"TERM=dumb", 80, 30, "dumb", "", typeHint + "TERM=dumb is not one.)\n"},
+        {"a type without colours", 80, 30, "vt220", "", typeHint + "TERM=vt220 is not one.)\n"},
+        {"unknown terminal type", 80, 30, "kestrel-no-such-terminal", "",
+         typeHint + "TERM=kestrel-no-such-terminal is not one.)\n"},
+        {"TERM unset", 80, 30, "", "", typeHint + "TERM is not set.)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,7 +325,7 @@ TEST_F(TerminalRun, WithoutATerminalOf80By30TheProgramRefuses) {
         session.typeLine(commandLine(c.term, c.redirections));
         ASSERT_TRUE(waitForExit()) << session.screen();
         EXPECT_EQ(exitCode(), 1);
-        EXPECT_EQ(standardError(), NoVgaMessage);
+        EXPECT_EQ(standardError(), NoVgaMessage + c.hint);
         EXPECT_FALSE(launchFileExists());
         expectTerminalRestored(session);
     }

@@ -116,17 +116,25 @@ TmuxSession::TmuxSession(int columns, int rows, const std::filesystem::path& dir
         // The pane keeps the size asked for, whatever clients there are.
         tmux({"set-option", "-g", "window-size", "manual"});
         started_ = waitForText("PROMPT>");
+        socketPath_ = paneFormat("#{socket_path}");
     }
+}
+
+void TmuxSession::closeTerminal() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    tmux({"kill-server"});
+    waitUntil([&] { return tmux({"list-sessions"}).exitCode != 0; }, std::chrono::seconds(5));
 }
 
 // The server goes, and its socket file with it (tmux leaves the file behind).
 TmuxSession::~TmuxSession() {
-    const std::string socketPath = paneFormat("#{socket_path}");
-    tmux({"kill-server"});
-    waitUntil([&] { return tmux({"list-sessions"}).exitCode != 0; }, std::chrono::seconds(5));
-    if (!socketPath.empty()) {
+    closeTerminal();
+    if (!socketPath_.empty()) {
         std::error_code error;
-        std::filesystem::remove(socketPath, error);
+        std::filesystem::remove(socketPath_, error);
     }
 }
 

@@ -52,6 +52,9 @@ class TmuxSession {
     std::string paneModes();
     // The pane's terminal device, where output can be written behind the program's back.
     std::filesystem::path paneTerminal();
+    // Closes the terminal as a closed window does: the server goes, and with it the pane's
+    // terminal, whatever still runs in it.
+    void closeTerminal();
 
     // The visible pane, one line per row; with colours, as SGR escapes.
     std::string screen(bool withColours = false);
@@ -63,7 +66,9 @@ class TmuxSession {
   private:
     CommandResult tmux(std::vector<std::string> arguments);
     std::string socket_;
+    std::string socketPath_;
     bool started_ = false;
+    bool closed_ = false;
 };
 
 // Mouse reports as a terminal sends them: SGR (mode 1006) and X10 (mode 1000). column and row

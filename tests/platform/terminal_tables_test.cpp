@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "platform/host/terminal.h"
 
@@ -10,6 +11,7 @@ namespace {
 using platform::host::biosKeyOfCharacter;
 using platform::host::biosKeyOfCursesKey;
 using platform::host::cp437OfUnicode;
+using platform::host::narrowGlyphOfCp437;
 using platform::host::terminalColourOf;
 using platform::host::unicodeOfCp437;
 
@@ -43,6 +45,62 @@ TEST(TerminalCp437, PrintableBytesAreDistinctAndReversible) {
         EXPECT_EQ(cp437OfUnicode(character), byte);
     }
     EXPECT_EQ(cp437OfUnicode(U'\u20AC'), -1); // the euro sign is not in CP437
+}
+
+// On a terminal that is not UTF-8 every byte becomes one printable ASCII byte, either itself
+// (0x20-0x7E), an ACS letter of the line-drawing set, or the nearest ASCII character: never a
+// byte from 0x80 up, which such a terminal could take for a C1 control.
+TEST(TerminalCp437, WithoutUtf8EveryByteIsDrawnInSevenBits) {
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const auto glyph = narrowGlyphOfCp437(static_cast<unsigned char>(byte));
+        EXPECT_GE(glyph.character, 0x20);
+        EXPECT_LE(glyph.character, 0x7E);
+        if (byte >= 0x20 && byte <= 0x7E) {
+            EXPECT_FALSE(glyph.lineDrawing);
+            EXPECT_EQ(glyph.character, byte);
+        }
+        if (glyph.lineDrawing) {
+            // The ACS letters that ncurses maps: lines, corners, tees, cross, shades, block.
+            EXPECT_NE(std::string("lkmjtuvwqxnah0").find(glyph.character), std::string::npos);
+        }
+    }
+}
+
+TEST(TerminalCp437, WithoutUtf8LinesAndLettersKeepTheirShape) {
+    struct Case {
+        unsigned char cp437;
+        bool lineDrawing;
+        char character;
+    };
+    const Case cases[] = {
+        // Single lines and their corners, tees and cross.
+        {0xDA, true, 'l'}, {0xBF, true, 'k'}, {0xC0, true, 'm'}, {0xD9, true, 'j'},
+        {0xC4, true, 'q'}, {0xB3, true, 'x'}, {0xC3, true, 't'}, {0xB4, true, 'u'},
+        {0xC2, true, 'w'}, {0xC1, true, 'v'}, {0xC5, true, 'n'},
+        // Double lines, the dialog's frame, drawn as the single ones.
+        {0xC9, true, 'l'}, {0xBB, true, 'k'}, {0xC8, true, 'm'}, {0xBC, true, 'j'},
+        {0xCD, true, 'q'}, {0xBA, true, 'x'}, {0xCC, true, 't'}, {0xB9, true, 'u'},
+        {0xCB, true, 'w'}, {0xCA, true, 'v'}, {0xCE, true, 'n'},
+        // Mixed lines.
+        {0xD5, true, 'l'}, {0xB7, true, 'k'}, {0xD3, true, 'm'}, {0xBE, true, 'j'},
+        // Shades and blocks.
+        {0xB0, true, 'h'}, {0xB1, true, 'a'}, {0xB2, true, 'a'}, {0xDB, true, '0'},
+        {0xDF, true, '0'},
+        // Letters without their accents, symbols as their nearest ASCII.
+        {0x80, false, 'C'}, {0x81, false, 'u'}, {0x82, false, 'e'}, {0x8E, false, 'A'},
+        {0x9A, false, 'U'}, {0x9C, false, 'L'}, {0xA4, false, 'n'}, {0xA8, false, '?'},
+        {0xAE, false, '<'}, {0xAF, false, '>'}, {0xE1, false, 'B'}, {0xE3, false, 'p'},
+        {0xF1, false, '+'}, {0xF8, false, 'o'}, {0xFA, false, '.'}, {0xFE, false, '#'},
+        {0x10, false, '>'}, {0x11, false, '<'}, {0x18, false, '^'}, {0x19, false, 'v'},
+        {0x00, false, ' '}, {0xFF, false, ' '}, {0x7F, false, '^'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cp437));
+        const auto glyph = narrowGlyphOfCp437(c.cp437);
+        EXPECT_EQ(glyph.lineDrawing, c.lineDrawing);
+        EXPECT_EQ(glyph.character, c.character);
+    }
 }
 
 TEST(TerminalColours, VgaOrderMapsOntoTheTerminalsOrder) {

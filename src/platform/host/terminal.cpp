@@ -15,11 +15,11 @@ using host::ScreenColumns;
 using host::screenCopy;
 using host::ScreenRows;
 
-// How long keyReady waits for input before it answers that no key is there, so that the
-// menu's poll loop leaves the processor idle.
-constexpr int KeyWaitMs = 10;
-// readKey waits in steps of this length; the screen is sent between them.
-constexpr int ReadKeyStepMs = 100;
+// What a lost terminal gives for every key asked for: Esc, the player's way out, which a dialog
+// takes as "no".
+constexpr std::uint16_t EscapeKey = 0x011B;
+
+bool mouseFromFirstReport = false;
 
 void clearCopy() {
     for (auto& row : screenCopy.cells) {
@@ -41,6 +41,11 @@ struct TerminalDisplay final : Display {
     }
 
     void restoreMode() override { host::leaveTerminal(); }
+
+    std::string failureHint() override {
+        return host::refusalHint(host::refusal.cause, std::getenv("TERM"), host::refusal.width,
+                                 host::refusal.height);
+    }
 
     void clear() override {
         clearCopy();
@@ -77,6 +82,9 @@ struct TerminalDisplay final : Display {
 };
 
 struct TerminalKeyboard final : Keyboard {
+    // Sleeps until input comes when nothing is left for the program to act on; a reading of
+    // the mouse that told something new lets one poll answer at once, so that the program's
+    // loop acts on it first.
     bool keyReady() override {
         // A button change waits for one reading of the mouse; one that no reading takes (the
         // program does not use the mouse) must not hold up the keys behind it.
@@ -86,19 +94,24 @@ struct TerminalKeyboard final : Keyboard {
             host::pointer.changeUnread = false;
         }
         if (host::pendingKeys.empty()) {
-            host::pumpInput(KeyWaitMs);
+            const bool mayWait = !host::pointer.readingNew;
+            host::pointer.readingNew = false;
+            host::pumpInput(mayWait ? host::WaitForInput : host::NoWait);
         }
-        return !host::pendingKeys.empty();
+        return !host::pendingKeys.empty() || host::session.lost;
     }
 
     // Mouse events that come while a key is awaited only move the pointer.
     std::uint16_t readKey() override {
         while (host::pendingKeys.empty()) {
+            if (host::session.lost) {
+                return EscapeKey;
+            }
             if (!host::session.active) {
                 return 0;
             }
             host::pointer.changeUnread = false;
-            host::pumpInput(ReadKeyStepMs);
+            host::pumpInput(host::WaitForInput);
         }
         const std::uint16_t key = host::pendingKeys.front();
         host::pendingKeys.pop_front();
@@ -109,6 +122,10 @@ struct TerminalKeyboard final : Keyboard {
 struct TerminalMouse final : Mouse {
     std::uint16_t reset() override {
         host::pointer.showLevel = -1;
+        host::pointer.nextReadingNew = true;
+        if (mouseFromFirstReport) {
+            return 0;
+        }
         return host::terminalHasMouse() ? 0xFFFF : 0;
     }
 
@@ -117,6 +134,7 @@ struct TerminalMouse final : Mouse {
         if (host::pointer.showLevel < 0) {
             ++host::pointer.showLevel;
         }
+        host::pointer.nextReadingNew = true;
     }
 
     void hide() override { --host::pointer.showLevel; }
@@ -124,12 +142,20 @@ struct TerminalMouse final : Mouse {
     // A button change that the input pump took is reported before any later input is taken.
     MouseReading read() override {
         if (!host::pointer.changeUnread) {
-            host::pumpInput(0);
+            host::pumpInput(host::NoWait);
         }
-        host::pointer.changeUnread = false;
-        return MouseReading{host::pointer.column * 8, host::pointer.row * 16,
-                            host::pointer.buttonBits};
+        host::PointerState& p = host::pointer;
+        p.changeUnread = false;
+        p.readingNew = p.nextReadingNew || p.column != p.readColumn || p.row != p.readRow ||
+                       p.buttonBits != p.readButtons;
+        p.nextReadingNew = false;
+        p.readColumn = p.column;
+        p.readRow = p.row;
+        p.readButtons = p.buttonBits;
+        return MouseReading{p.column * 8, p.row * 16, p.buttonBits};
     }
+
+    bool reportArrived() override { return host::pointer.reportArrived; }
 };
 
 TerminalDisplay theDisplay;
@@ -157,6 +183,14 @@ long terminalInputEvents() {
 
 void restoreTerminal() {
     host::leaveTerminal();
+}
+
+void setMouseFromFirstReport(bool enabled) {
+    mouseFromFirstReport = enabled;
+}
+
+void setTerminalIdleHook(void (*hook)()) {
+    host::idleHook = hook;
 }
 
 void installTerminalDevices() {

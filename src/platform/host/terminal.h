@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -27,6 +28,16 @@ long terminalInputEvents();
 // to call at any time (exit hooks, atexit).
 void restoreTerminal();
 
+// With true, the mouse reset answers "no mouse" and the program learns of the mouse from its
+// first report (mouseReportArrived); with false (the default) the reset answers 0xFFFF
+// whenever the terminal description names mouse reports.
+void setMouseFromFirstReport(bool enabled);
+
+// Called each time the terminal devices are about to sleep until input or a signal comes: by
+// then the program has acted on all input taken and the screen has been sent (benchmarks).
+// nullptr removes it.
+void setTerminalIdleHook(void (*hook)());
+
 } // namespace platform
 
 namespace platform::host {
@@ -49,5 +60,42 @@ std::uint16_t biosKeyOfCharacter(char32_t character);
 // The BIOS key word of an ncurses function key code (KEY_UP, KEY_F(1), ...), or 0 for a key
 // that the BIOS keyboard does not have.
 std::uint16_t biosKeyOfCursesKey(int cursesKey);
+
+// How a CP437 byte is drawn on a terminal whose character set is not UTF-8: a line-drawing or
+// block character through the terminal's own line-drawing set (character is then the ncurses
+// ACS letter, as 'q' for the horizontal line), anything else as its nearest printable ASCII
+// character. Never a byte outside 0x20-0x7E.
+struct NarrowGlyph {
+    bool lineDrawing = false;
+    char character = ' ';
+};
+NarrowGlyph narrowGlyphOfCp437(unsigned char cp437);
+
+// The rest of an escape sequence that ncurses did not decode, byte by byte after its ESC: a
+// control sequence (ESC [ ... final byte, an X10 mouse report's three bytes included), ESC O
+// and one byte, a string (ESC ] P _ ^ X ... ended by BEL or ESC \), or ESC and one byte (Alt
+// with a key). take answers whether the sequence goes on after the byte.
+class EscapeTail {
+  public:
+    bool take(char32_t byte);
+
+  private:
+    enum class Part : std::uint8_t { First, Control, X10, Ss3, String, StringEscape };
+    Part part_ = Part::First;
+    int x10Left_ = 0;
+};
+
+// Why the terminal display could not be set up.
+enum class RefusalCause : std::uint8_t {
+    None,
+    NotATerminal, // standard input or output is not a terminal
+    TerminalType, // TERM unset, unknown, or without cursor addressing or 8 colours
+    TooSmall,     // fewer than 80 columns or 30 rows
+};
+
+// The line that follows the VGA message and says what to change, newline included; empty for
+// RefusalCause::None. term is the TERM variable (nullptr when unset); width and height the
+// measured size in characters.
+std::string refusalHint(RefusalCause cause, const char* term, int width, int height);
 
 } // namespace platform::host

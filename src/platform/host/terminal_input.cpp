@@ -1,14 +1,68 @@
 // The input pump of the terminal: one stream of keys, mouse reports, resizes and Ctrl+L, decoded
 // by ncurses and turned into BIOS key words and the mouse driver's state.
+#include <cerrno>
+
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "platform/host/terminal.h"
 #include "platform/host/terminal_host.h"
 
 namespace platform::host {
+
+void (*idleHook)() = nullptr;
+
+bool EscapeTail::take(char32_t byte) {
+    switch (part_) {
+    case Part::First:
+        if (byte == U'[') {
+            part_ = Part::Control;
+            x10Left_ = 3;
+            return true;
+        }
+        if (byte == U'O') {
+            part_ = Part::Ss3;
+            return true;
+        }
+        if (byte == U']' || byte == U'P' || byte == U'_' || byte == U'^' || byte == U'X') {
+            part_ = Part::String;
+            return true;
+        }
+        return false; // ESC and one character
+    case Part::Control:
+        // An X10 mouse report: ESC [ M and three bytes of button, column and row.
+        if (byte == U'M' && x10Left_ == 3) {
+            part_ = Part::X10;
+            return true;
+        }
+        x10Left_ = 0;
+        // Parameter and intermediate bytes go on; the final byte (or anything else) ends it.
+        return byte >= 0x20 && byte <= 0x3F;
+    case Part::X10:
+        return --x10Left_ > 0;
+    case Part::Ss3:
+        return false;
+    case Part::String:
+        if (byte == 0x07) {
+            return false;
+        }
+        if (byte == 0x1B) {
+            part_ = Part::StringEscape;
+        }
+        return true;
+    case Part::StringEscape:
+        return false;
+    }
+    return false;
+}
+
 namespace {
 
 constexpr wint_t CtrlL = 0x0C;
+constexpr wint_t Escape = 0x1B;
+constexpr std::uint16_t EscapeKey = 0x011B;
 
 struct ButtonEvents {
     mmask_t pressed;
@@ -38,6 +92,7 @@ void takeMouseEvent() {
     if (getmouse(&event) != OK) {
         return;
     }
+    pointer.reportArrived = true;
     pointer.column = clamp(event.x, 0, ScreenColumns - 1);
     pointer.row = clamp(event.y, 0, ScreenRows - 1);
     const int before = pointer.buttonBits;
@@ -68,13 +123,97 @@ bool releaseClickedButtons() {
     return true;
 }
 
-// One input event; false when none came within the wait or the event ended the pump.
-bool takeEvent(int waitMs) {
-    wtimeout(stdscr, waitMs);
+// Takes one event from ncurses without waiting: ERR when none is there.
+int readNow(wint_t& input) {
+    wtimeout(stdscr, 0);
+    return wget_wch(stdscr, &input);
+}
+
+// The terminal has reached the end of its input: it is readable, yet holds nothing.
+bool inputAtEnd() {
+    pollfd poller{STDIN_FILENO, POLLIN, 0};
+    int queued = 0;
+    return poll(&poller, 1, 0) == 1 && ioctl(STDIN_FILENO, FIONREAD, &queued) == 0 && queued == 0;
+}
+
+enum class Waited : std::uint8_t { Input, Nothing, Lost };
+
+// Sleeps in poll until the terminal has input, a signal comes or waitMs passes (WaitForInput:
+// no limit). A hang-up or an error on the terminal is Lost.
+Waited waitForTerminal(int waitMs) {
+    if (waitMs == WaitForInput && idleHook != nullptr) {
+        idleHook();
+    }
+    pollfd poller{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&poller, 1, waitMs);
+    if (ready < 0) {
+        return errno == EINTR ? Waited::Input : Waited::Lost;
+    }
+    if (ready == 0) {
+        return Waited::Nothing;
+    }
+    return (poller.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 ? Waited::Lost : Waited::Input;
+}
+
+void markLost() {
+    session.lost = true;
+}
+
+// An ESC that ncurses gave back as a character: with nothing behind it, the Esc key; with more
+// bytes at once, a sequence that ncurses does not know, read to its end and dropped. Mouse
+// reports and resizes met on the way are taken as usual.
+std::uint16_t takeEscape() {
     wint_t input = 0;
-    const int kind = wget_wch(stdscr, &input);
+    int kind = readNow(input);
     if (kind == ERR) {
-        return false;
+        return EscapeKey;
+    }
+    EscapeTail tail;
+    for (;;) {
+        if (kind == KEY_CODE_YES) {
+            if (input == KEY_MOUSE) {
+                takeMouseEvent();
+            } else if (input == KEY_RESIZE) {
+                redrawScreen();
+            }
+            return 0;
+        }
+        if (!tail.take(static_cast<char32_t>(input))) {
+            return 0;
+        }
+        // The rest of a sequence comes within the escape delay, as ncurses waits for it.
+        wtimeout(stdscr, ESCDELAY);
+        kind = wget_wch(stdscr, &input);
+        if (kind == ERR) {
+            return 0;
+        }
+    }
+}
+
+// One input event, waiting up to waitMs for it; false when none came or the event ended the
+// pump (a key, a lost terminal).
+bool takeEvent(int waitMs) {
+    wint_t input = 0;
+    int kind = readNow(input);
+    if (kind == ERR) {
+        if (waitMs == NoWait) {
+            return false;
+        }
+        const Waited waited = waitForTerminal(waitMs);
+        if (waited == Waited::Lost) {
+            markLost();
+            return false;
+        }
+        if (waited == Waited::Nothing) {
+            return false;
+        }
+        kind = readNow(input);
+        if (kind == ERR) {
+            if (inputAtEnd()) {
+                markLost();
+            }
+            return false;
+        }
     }
     ++inputEventsTaken;
     std::uint16_t key = 0;
@@ -93,7 +232,7 @@ bool takeEvent(int waitMs) {
             redrawScreen();
             return true;
         }
-        key = biosKeyOfCharacter(static_cast<char32_t>(input));
+        key = input == Escape ? takeEscape() : biosKeyOfCharacter(static_cast<char32_t>(input));
     }
     if (key == 0) {
         return true;
@@ -105,7 +244,7 @@ bool takeEvent(int waitMs) {
 } // namespace
 
 void pumpInput(int waitMs) {
-    if (!session.active || pointer.changeUnread || releaseClickedButtons()) {
+    if (!session.active || session.lost || pointer.changeUnread || releaseClickedButtons()) {
         return;
     }
     // An idle poll sends nothing and asks ncurses for nothing but the input.

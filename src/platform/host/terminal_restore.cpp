@@ -33,17 +33,33 @@ std::size_t emergencyLength = 0;
 std::atomic<bool> restorePending{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Signals that end the program: the terminal is restored, then the signal ends the process
-// with its default action, so the shell sees how it ended.
-constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr std::size_t SignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
+// Signals whose default action ends the process, and the faults: the terminal is restored,
+// then the signal is delivered again with the action it had before (the process's own, then
+// the default), so the shell sees how the program ended. SIGXFSZ is ignored by the process.
+constexpr int AsynchronousSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
+                                       SIGALRM, SIGUSR1,   SIGUSR2, SIGVTALRM, SIGPROF,
+                                       SIGXCPU, SIGSTKFLT, SIGIO,   SIGPWR};
+constexpr int FaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 struct InstalledHandler {
     bool installed = false;
     struct sigaction previous {};
 };
-InstalledHandler handlers[SignalCount];
+// By signal number, the real-time signals included.
+InstalledHandler handlers[NSIG];
+
+// Every signal that the handler covers, in the order they are installed.
+template <typename Action> void forEachEndingSignal(Action action) {
+    for (const int signal : AsynchronousSignals) {
+        action(signal);
+    }
+    for (const int signal : FaultSignals) {
+        action(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        action(signal);
+    }
+}
 
 // Signals that ncurses takes over for itself (stop and resize); they get back what they had
 // once the terminal is restored, so no handler of a finished ncurses session stays behind.
@@ -98,22 +114,12 @@ void emergencyRestore() {
     }
 }
 
-std::size_t indexOfSignal(int signal) {
-    for (std::size_t i = 0; i < SignalCount; ++i) {
-        if (EndingSignals[i] == signal) {
-            return i;
-        }
-    }
-    return SignalCount;
-}
-
 void onEndingSignal(int signal) {
     const int savedErrno = errno;
     emergencyRestore();
-    const std::size_t index = indexOfSignal(signal);
-    if (index < SignalCount) {
-        sigaction(signal, &handlers[index].previous, nullptr);
-        handlers[index].installed = false;
+    if (signal > 0 && signal < NSIG && handlers[signal].installed) {
+        sigaction(signal, &handlers[signal].previous, nullptr);
+        handlers[signal].installed = false;
     }
     // Delivered once this handler returns, with the action that was there before.
     raise(signal);
@@ -156,29 +162,31 @@ void installSignalHandlers() {
     for (std::size_t i = 0; i < 2; ++i) {
         ncursesPreviousSaved[i] = sigaction(NcursesSignals[i], nullptr, &ncursesPrevious[i]) == 0;
     }
-    for (std::size_t i = 0; i < SignalCount; ++i) {
+    sigset_t blockedMeanwhile;
+    sigemptyset(&blockedMeanwhile);
+    forEachEndingSignal([&](int signal) { sigaddset(&blockedMeanwhile, signal); });
+    forEachEndingSignal([&](int signal) {
         struct sigaction action {};
         action.sa_handler = onEndingSignal;
-        sigemptyset(&action.sa_mask);
-        for (const int other : EndingSignals) {
-            sigaddset(&action.sa_mask, other);
-        }
-        InstalledHandler& handler = handlers[i];
-        if (sigaction(EndingSignals[i], nullptr, &handler.previous) != 0 ||
+        action.sa_mask = blockedMeanwhile;
+        InstalledHandler& handler = handlers[signal];
+        if (handler.installed || sigaction(signal, nullptr, &handler.previous) != 0 ||
             ((handler.previous.sa_flags & SA_SIGINFO) == 0 &&
              handler.previous.sa_handler == SIG_IGN)) {
-            // A signal the program was started with ignored stays ignored.
-            handler.installed = false;
-            continue;
+            // A signal the program was started with ignored (nohup) stays ignored.
+            return;
         }
-        handler.installed = sigaction(EndingSignals[i], &action, nullptr) == 0;
-    }
+        handler.installed = sigaction(signal, &action, nullptr) == 0;
+    });
 }
 
 void holdEndingSignals(bool hold) {
     sigset_t held;
     sigemptyset(&held);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : AsynchronousSignals) {
+        sigaddset(&held, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         sigaddset(&held, signal);
     }
     sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &held, nullptr);
@@ -192,12 +200,12 @@ void removeSignalHandlers() {
             ncursesPreviousSaved[i] = false;
         }
     }
-    for (std::size_t i = 0; i < SignalCount; ++i) {
-        if (handlers[i].installed) {
-            sigaction(EndingSignals[i], &handlers[i].previous, nullptr);
-            handlers[i].installed = false;
+    forEachEndingSignal([](int signal) {
+        if (handlers[signal].installed) {
+            sigaction(signal, &handlers[signal].previous, nullptr);
+            handlers[signal].installed = false;
         }
-    }
+    });
 }
 
 } // namespace platform::host

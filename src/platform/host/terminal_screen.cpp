@@ -1,7 +1,9 @@
 // The terminal session with ncurses: entering and leaving the terminal mode, the colours, the
 // mouse reports, and drawing the layer's copy of the 80x30 cells.
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <curses.h>
 #include <langinfo.h>
@@ -19,6 +21,7 @@ PointerState pointer;
 TerminalSession session;
 std::deque<std::uint16_t> pendingKeys;
 long inputEventsTaken = 0;
+Refusal refusal;
 
 namespace {
 
@@ -49,26 +52,47 @@ bool standardStreamsAreTerminals() {
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
+bool refuse(RefusalCause cause, int width = 0, int height = 0) {
+    refusal = Refusal{cause, width, height};
+    return false;
+}
+
+// Records the size when it is below 80x30.
 bool terminalIsLargeEnough() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) {
-        return false;
+        return refuse(RefusalCause::NotATerminal);
     }
-    return size.ws_col >= ScreenColumns && size.ws_row >= ScreenRows;
+    if (size.ws_col < ScreenColumns || size.ws_row < ScreenRows) {
+        return refuse(RefusalCause::TooSmall, size.ws_col, size.ws_row);
+    }
+    return true;
 }
 
-// Wide characters reach the terminal only under a UTF-8 character type; the terminal is
-// taken to be UTF-8 when the environment names no such locale.
-void chooseUtf8Locale() {
+// The terminal's own character set follows the locale: Unicode under UTF-8, and otherwise the
+// line-drawing set and ASCII, so that no byte of a UTF-8 sequence reaches a terminal that would
+// take it for a control.
+void chooseCharacterSet() {
     std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
+    session.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 const char* capability(const char* name) {
     char* value = tigetstr(name);
     return (value == nullptr || value == reinterpret_cast<char*>(-1)) ? nullptr : value;
+}
+
+// The description of TERM can address the cursor and show 8 colours; looked up without entering
+// the terminal mode.
+bool terminalTypeIsUsable() {
+    int status = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        return refuse(RefusalCause::TerminalType);
+    }
+    const bool usable = capability("cup") != nullptr && tigetnum("colors") >= 8 &&
+                        capability("setaf") != nullptr;
+    del_curterm(cur_term);
+    return usable || refuse(RefusalCause::TerminalType);
 }
 
 bool kmousIsSgr() {
@@ -137,6 +161,37 @@ void endSession() {
 
 } // namespace
 
+std::string refusalHint(RefusalCause cause, const char* term, int width, int height) {
+    switch (cause) {
+    case RefusalCause::None:
+        return {};
+    case RefusalCause::NotATerminal:
+        return "(Kestrel needs its standard input and output to be a terminal, not a file or a "
+               "pipe.)\n";
+    case RefusalCause::TooSmall: {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "(Kestrel needs a terminal of at least %dx%d characters; this one is "
+                      "%dx%d.)\n",
+                      ScreenColumns, ScreenRows, width, height);
+        return line;
+    }
+    case RefusalCause::TerminalType:
+        break;
+    }
+    std::string hint = "(Kestrel needs a terminal type that can address the cursor and show 8 "
+                       "colours; ";
+    if (term == nullptr || *term == '\0') {
+        return hint + "TERM is not set.)\n";
+    }
+    // The name as typed, cut and with anything unprintable shown as '?'.
+    std::string name;
+    for (const char* c = term; *c != '\0' && name.size() < 40; ++c) {
+        name += (*c >= 0x20 && *c <= 0x7E) ? *c : '?';
+    }
+    return hint + "TERM=" + name + " is not one.)\n";
+}
+
 bool terminalHasMouse() {
     if (session.active) {
         return session.mouseEnabled;
@@ -158,26 +213,33 @@ bool enterTerminal() {
     if (session.active) {
         return true;
     }
-    if (!standardStreamsAreTerminals() || !terminalIsLargeEnough()) {
+    refusal = Refusal{};
+    if (!standardStreamsAreTerminals()) {
+        return refuse(RefusalCause::NotATerminal);
+    }
+    if (!terminalTypeIsUsable() || !terminalIsLargeEnough()) {
         return false;
     }
     saveTerminalModes();
-    chooseUtf8Locale();
+    chooseCharacterSet();
     // Before ncurses starts, so that it leaves these signals to the layer.
     installSignalHandlers();
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         removeSignalHandlers();
-        return false;
+        return refuse(RefusalCause::TerminalType);
     }
     set_term(screen);
     recordEmergencyRestore();
     if (LINES < ScreenRows || COLS < ScreenColumns) {
+        const int width = COLS;
+        const int height = LINES;
         endSession();
         restoreTerminalModes();
         removeSignalHandlers();
-        return false;
+        return refuse(RefusalCause::TooSmall, width, height);
     }
+    session.lost = false;
     setUpScreenModes();
     setUpColours();
     enableMouse();
@@ -209,13 +271,21 @@ void drawCell(int row, int column) {
     }
     const ScreenCell& cell =
         screenCopy.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-    const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.character)), L'\0'};
     const attr_t attributes = (session.brightByBold && cell.colour >= 8) ? A_BOLD : A_NORMAL;
     const short pair = session.pairsReady ? static_cast<short>(cell.colour + 1) : 0;
-    cchar_t drawn{};
-    setcchar(&drawn, glyph, attributes, pair, nullptr);
     // The bottom right cell of an 80x30 terminal is written, though ncurses answers ERR for it.
-    mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+    if (session.utf8) {
+        const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.character)), L'\0'};
+        cchar_t drawn{};
+        setcchar(&drawn, glyph, attributes, pair, nullptr);
+        mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+    } else {
+        const NarrowGlyph glyph = narrowGlyphOfCp437(cell.character);
+        const chtype character = glyph.lineDrawing
+                                     ? NCURSES_ACS(glyph.character)
+                                     : static_cast<chtype>(static_cast<unsigned char>(glyph.character));
+        mvwaddch(stdscr, row - 1, column - 1, character | attributes | COLOR_PAIR(pair));
+    }
     session.screenChanged = true;
 }
 

@@ -1,5 +1,6 @@
-// The tables of the terminal devices: the CP437 glyphs as Unicode, the VGA palette order in
-// terminal colours, and the US keyboard's scan codes of characters and function keys.
+// The tables of the terminal devices: the CP437 glyphs as Unicode and, for terminals that are
+// not UTF-8, as line-drawing letters and ASCII; the VGA palette order in terminal colours; and
+// the US keyboard's scan codes of characters and function keys.
 #include <array>
 #include <cstdint>
 
@@ -47,6 +48,42 @@ constexpr std::array<char32_t, 256> Cp437Unicode = {
     // 0xF0
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
+
+// CP437 on a terminal that is not UTF-8: '\0' marks a byte that the terminal's line-drawing set
+// shows (LineDrawing below), anything else is the nearest ASCII character. The double and mixed
+// lines have no form of their own in that set and are drawn as the single ones.
+// clang-format off
+constexpr char NarrowCp437[257] =
+    // 0x00: blank, faces, suits, bullets, gender signs, notes, sun
+    " oo*****#oomfdd*"
+    // 0x10: pointers, arrows, double exclamation, pilcrow, section, bar
+    "><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
+    // 0x80: accented letters, currencies
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    // 0xA0: accented letters, ordinals, inverted question mark, not signs, fractions, quotes
+    "aiounNao?--//!<>"
+    // 0xB0-0xDF: shades, lines, blocks
+    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+    "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+    // 0xE0: Greek letters, infinity, intersection
+    "aBGpSsutFOOd8fen"
+    // 0xF0: identity, plus-minus, comparisons, integral halves, division, degree, dots, root,
+    // powers, square, no-break space
+    "=+><()/~o..vn2# ";
+// clang-format on
+static_assert(sizeof NarrowCp437 == 257);
+
+// The ncurses ACS letters of 0xB0-0xDF.
+// clang-format off
+constexpr char LineDrawing[49] =
+    // 0xB0 shades, vertical line, right tees, top right corners
+    "haaxuuukkuxkjjjk"
+    // 0xC0 bottom left corner, tees, horizontal line, cross, left tees, corners, tees, lines
+    "mvwtqnttmlvwtqnv"
+    // 0xD0 tees, corners, crosses, corners, blocks
+    "vwwmmllnnjl00000";
 // clang-format on
 
 // VGA palette index -> terminal colour. The VGA order puts blue at 1 and red at 4, the
@@ -133,6 +170,13 @@ int cp437OfUnicode(char32_t character) {
 
 int terminalColourOf(int paletteIndex) {
     return TerminalColours[static_cast<std::size_t>(paletteIndex & 0x0F)];
+}
+
+NarrowGlyph narrowGlyphOfCp437(unsigned char cp437) {
+    if (cp437 >= 0xB0 && cp437 <= 0xDF) {
+        return NarrowGlyph{true, LineDrawing[cp437 - 0xB0]};
+    }
+    return NarrowGlyph{false, NarrowCp437[cp437]};
 }
 
 std::uint16_t biosKeyOfCharacter(char32_t character) {
