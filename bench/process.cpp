@@ -41,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int WarmPairs = 31;
-constexpr int ColdPairs = 7;
+constexpr int ColdPairs = 11;
 constexpr int StartupPairs = 15;
 constexpr double QuietMs = 250;      // no output for this long: the screen is complete
 constexpr double StartupLimitMs = 5000;
@@ -317,7 +317,7 @@ PtyChild startInPty(std::vector<std::string> words, const fs::path& directory) {
 
 // Reads the child's output until it has been quiet for quietMs; returns the time of the last
 // byte after the start (the last row drawn), or a negative value when nothing came.
-double lastOutputMs(const PtyChild& child, double quietMs, long* bytes = nullptr) {
+double lastOutputMs(const PtyChild& child, double quietMs, std::string* output = nullptr) {
     double last = -1;
     double waitedFrom = nowMs();
     char buffer[65536];
@@ -333,8 +333,8 @@ double lastOutputMs(const PtyChild& child, double quietMs, long* bytes = nullptr
             if (got <= 0) {
                 return last < 0 ? -1 : last - child.startMs;
             }
-            if (bytes != nullptr) {
-                *bytes += got;
+            if (output != nullptr) {
+                output->append(buffer, static_cast<std::size_t>(got));
             }
             last = nowMs();
             waitedFrom = last;
@@ -401,10 +401,13 @@ StartupFigures startupPairs(const Tree& tree) {
                 floorMs = startupFloorMs(tree);
             } else {
                 PtyChild child = startInPty({kestrelBinary}, tree.start);
-                kestrelMs = lastOutputMs(child, QuietMs);
+                std::string screen;
+                kestrelMs = lastOutputMs(child, QuietMs, &screen);
                 peak = std::max(peak, endPtyChild(child));
-                if (kestrelMs < 0) {
-                    std::fprintf(stderr, "kestrel drew nothing in the pty\n");
+                // The menu, not a message: the button row is part of every first screen.
+                if (kestrelMs < 0 || screen.find("AUTO SELECT") == std::string::npos) {
+                    std::fprintf(stderr, "kestrel did not draw its menu in the pty: %s\n",
+                                 screen.c_str());
                     std::exit(1);
                 }
             }
