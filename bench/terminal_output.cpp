@@ -99,31 +99,14 @@ struct WatchedScreen {
 
 WatchedScreen watchedScreen;
 
-// Reports once the input taken has stood still for two polls of the keyboard: by then the
-// menu has acted on the last event and the poll has sent the screen.
-struct WatchedKeyboard final : platform::Keyboard {
-    long lastEvents = -1;
-    int stillPolls = 0;
-
-    bool keyReady() override {
-        const bool ready = platform::terminalKeyboard().keyReady();
-        const long events = platform::terminalInputEvents();
-        if (events != lastEvents) {
-            lastEvents = events;
-            stillPolls = 0;
-        } else if (++stillPolls == 2) {
-            const Report report{events, watchedScreen.changedCells()};
-            if (write(reportPipe, &report, sizeof report) != sizeof report) {
-                _exit(3);
-            }
-        }
-        return ready;
+// Reports each time the terminal devices go to sleep until input comes: by then the menu has
+// acted on every event taken and the screen has been sent.
+void reportAtIdle() {
+    const Report report{platform::terminalInputEvents(), watchedScreen.changedCells()};
+    if (write(reportPipe, &report, sizeof report) != sizeof report) {
+        _exit(3);
     }
-
-    std::uint16_t readKey() override { return platform::terminalKeyboard().readKey(); }
-};
-
-WatchedKeyboard watchedKeyboard;
+}
 
 [[noreturn]] void runChild(const Tree& tree, int slave) {
     setsid();
@@ -145,8 +128,7 @@ WatchedKeyboard watchedKeyboard;
     platform::loadUserDriveTable();
     platform::setStartFromWorkingDirectory(fs::current_path());
     platform::installTerminalDevices();
-    platform::installDevices(&platform::terminalDisplay(), &watchedKeyboard,
-                             &platform::terminalMouse());
+    platform::setTerminalIdleHook(reportAtIdle);
     const char* const arguments[] = {"kestrel", nullptr};
     frame::kestrelMain(1, arguments);
     std::exit(0);
@@ -377,12 +359,11 @@ long processTicks(long pid) {
     return utime + stime;
 }
 
-// The floor: a process that only waits for input in steps of 10 ms, as the idle menu does.
+// The floor: a process that sleeps in poll until input comes, as the idle menu should.
 [[noreturn]] void idleFloor() {
     pollfd poller{STDIN_FILENO, POLLIN, 0};
     for (;;) {
-        poll(&poller, 1, 10);
-        poll(&poller, 1, 0);
+        poll(&poller, 1, -1);
     }
 }
 
@@ -444,12 +425,12 @@ int main(int argc, char** argv) {
                     "screen, %ld cells changed, %ld bytes sent, %ld bells\n",
                     ReplayEvents, result.eventsWithChange, result.changedCells, result.bytes,
                     result.bells);
-        std::printf("terminal bytes per changed cell: %.2f (goal under 16)\n",
+        std::printf("terminal bytes per changed cell: %.2f (goal about 2 or below)\n",
                     static_cast<double>(result.bytes) / static_cast<double>(result.changedCells));
         std::printf("events without a changed cell that sent bytes: %d of %d (goal 0)\n",
                     result.silentEventsThatSent, result.eventsWithoutChange);
-        std::printf("worst single event, bytes per changed cell: %.2f (a change of one cell "
-                    "carries a cursor move, its colours and the attribute reset)\n",
+        std::printf("worst single event, bytes per changed cell: %.2f (goal under 33: a change "
+                    "of one cell carries a cursor move and its colours, no attribute reset)\n",
                     result.worstBytesPerCell);
     } else {
         std::printf("terminal bytes per changed cell: not measured (the replay failed)\n");
@@ -464,9 +445,9 @@ int main(int argc, char** argv) {
         "exec " + fs::canonical("/proc/self/exe").string() + " --idle-floor", "idle floor");
     if (idle >= 0 && floor >= 0) {
         std::printf("idle menu processor time in tmux: %.2f%% of one core over %d s (goal under "
-                    "1%%)\n",
+                    "0.05%%)\n",
                     idle, IdleSeconds);
-        std::printf("idle floor (a process that only waits 10 ms for input, over and over): "
+        std::printf("idle floor (a process that sleeps in poll until input comes): "
                     "%.2f%% of one core\n",
                     floor);
     } else {

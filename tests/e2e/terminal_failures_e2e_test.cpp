@@ -217,11 +217,13 @@ TEST_F(TerminalRun, TheIdleMenuMakesNoSystemCall) {
         const char* name;
         bool withMouse;
         bool inDialog;
+        bool buttonHeld;
     };
     const Case cases[] = {
-        {"menu with a mouse", true, false},
-        {"menu without a mouse", false, false},
-        {"deletion dialog", false, true},
+        {"menu with a mouse", true, false, false},
+        {"the left button held on a check box", true, false, true},
+        {"menu without a mouse", false, false, false},
+        {"deletion dialog", false, true, false},
     };
     const std::string withoutMouse = terminalWithoutMouse();
     const std::string trace = runFile("trace").string();
@@ -236,6 +238,12 @@ TEST_F(TerminalRun, TheIdleMenuMakesNoSystemCall) {
         if (c.withMouse) {
             // A pointer that moved and rests on a field, highlighted.
             session.sendBytes(sgrReport(35, 2, 13, false));
+        }
+        if (c.buttonHeld) {
+            // Pressed on "Hey, not too rough", and not released.
+            session.sendBytes(sgrReport(35, 30, 3, false));
+            session.sendBytes(sgrReport(0, 30, 3, false));
+            EXPECT_TRUE(session.waitForText("[X] Hey, not too rough")) << session.screen();
         }
         if (c.inDialog) {
             session.press("DC");

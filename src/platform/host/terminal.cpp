@@ -134,7 +134,6 @@ struct TerminalMouse final : Mouse {
         if (host::pointer.showLevel < 0) {
             ++host::pointer.showLevel;
         }
-        host::pointer.nextReadingNew = true;
     }
 
     void hide() override { --host::pointer.showLevel; }

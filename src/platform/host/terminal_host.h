@@ -37,10 +37,10 @@ struct PointerState {
     int showLevel = -1;            // the driver's pointer counter: shown at 0, hidden below
     bool reportArrived = false;    // a mouse report has come from the terminal in this run
     // The last reading told the program something new (the pointer moved, a button changed, or
-    // it is the first reading since the pointer was shown): the next keyboard poll answers at
-    // once, so the program acts on it before the layer waits for input again.
+    // it is the first reading since the reset): the next keyboard poll answers at once, so the
+    // program acts on it before the layer waits for input again.
     bool readingNew = false;
-    bool nextReadingNew = true; // set by a reset or a show
+    bool nextReadingNew = true; // set by a reset
     int readColumn = -1;        // the cell and buttons of the last reading
     int readRow = -1;
     int readButtons = 0;
