@@ -32,16 +32,16 @@ std::uint32_t mapsOfMarkedFiles() {
 
 } // namespace
 
-void onAutoSelect(int byKey) {
+void onAutoSelect(Trigger trigger) {
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         unhighlightField(FieldAutoSelect);
         paintAutoSelect(1);
         highlightedField = FieldAutoSelect;
     }
     showPointer();
     // Passing over the button only highlights it; the disk is read on a click or the A key.
-    if (byKey != 1 && !freshClick()) {
+    if (trigger != Trigger::Key && !freshClick()) {
         return;
     }
     const std::uint32_t maps = mapsOfMarkedFiles();

@@ -14,28 +14,24 @@ void repaintChoices() {
     paintLevel(0);
     paintSkills(0);
     paintPlayTypes(0);
-    paintDeathmatch(0);
-    paintAltDeath(0);
-    paintNoMonsters(0);
-    paintRespawn(0);
-    paintFastMonsters(0);
+    paintCheckBoxes();
     paintFileList();
 }
 
 } // namespace
 
-int onStart(int byKey) {
+int onStart(Trigger trigger) {
     hidePointer();
     unhighlightField(FieldStart);
     paintStart(1);
     highlightedField = FieldStart;
     showPointer();
-    return (freshClick() || byKey == 1) ? 0 : 1;
+    return (freshClick() || trigger == Trigger::Key) ? 0 : 1;
 }
 
-void onReadPrevious(int byKey) {
+void onReadPrevious(Trigger trigger) {
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         unhighlightField(FieldReadPrevious);
         paintReadPrevious(1);
         highlightedField = FieldReadPrevious;

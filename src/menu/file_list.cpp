@@ -6,27 +6,18 @@
 #include "core/launch_settings.h"
 #include "core/text_format.h"
 #include "menu/input.h"
+#include "menu/layout.h"
 #include "menu/screen.h"
 #include "platform/process.h"
 
 namespace menu {
 namespace {
 
-
 constexpr std::uint16_t KeyLeft = 0x4B00;
 constexpr std::uint16_t KeyRight = 0x4D00;
 constexpr std::uint16_t KeyUp = 0x4800;
 constexpr std::uint16_t KeyDown = 0x5000;
 constexpr std::uint16_t KeySpace = 0x3900;
-
-// Text columns of the name places of the three list columns.
-struct NameColumn {
-    int firstColumn;
-    int slotOffset; // slot = text row + slotOffset
-};
-
-constexpr NameColumn NameColumns[] = {{1, -12}, {28, 6}, {55, 24}};
-constexpr int NameWidth = 8;
 
 bool mousePresent() { return core::menuKept.mousePresent != 0; }
 
@@ -51,14 +42,7 @@ int rowInColumn(int slot) { return (slot - 1) % SlotsPerColumn; }
 
 // The slot of the name under the pointer: 0 off the names, -1 on a place past the last entry.
 int slotUnderPointer() {
-    const int row = mouseState.row + 1;
-    const int column = mouseState.column + 1;
-    int slot = 0;
-    for (const NameColumn& names : NameColumns) {
-        if (column >= names.firstColumn && column < names.firstColumn + NameWidth) {
-            slot = row + names.slotOffset;
-        }
-    }
+    int slot = slotAtNameCell(Place{mouseState.row + 1, mouseState.column + 1});
     if (listPage * SlotsPerPage + slot > catalogue::entryCount) {
         slot = -1;
     }
@@ -103,10 +87,8 @@ void ringBell() { platform::writeStandardOutput(core::formatText("%c", 7)); }
 // After a page change without a mouse, the cursor's entry is shown in light red, selected or
 // not, as at the start of the menu.
 void showKeyboardCursor() {
-    if (!mousePresent() && slotHoldsEntry(core::menuKept.listCursor)) {
-        const int slot = core::menuKept.listCursor;
-        printAt(-1, slotRow(slot), slotColumn(slot), ColourLightRed, "%-8.8s",
-                catalogue::entries[listPage * SlotsPerPage + slot - 1]->displayName.c_str());
+    if (!mousePresent()) {
+        paintCursorEntryLightRed(core::menuKept.listCursor);
     }
 }
 
@@ -165,12 +147,12 @@ void onFileList(std::uint16_t key) {
     }
 }
 
-void onPrevPage(int byKey) {
+void onPrevPage(Trigger trigger) {
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         unhighlightField(FieldPage);
     }
-    if (freshClick() || byKey == 1) {
+    if (freshClick() || trigger == Trigger::Key) {
         if (listPage == 0) {
             ringBell();
         } else {
@@ -179,19 +161,19 @@ void onPrevPage(int byKey) {
             showKeyboardCursor();
         }
     }
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         paintPageArrows(1);
         highlightedField = FieldPage;
     }
     showPointer();
 }
 
-void onNextPage(int byKey) {
+void onNextPage(Trigger trigger) {
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         unhighlightField(FieldPage);
     }
-    if (freshClick() || byKey == 1) {
+    if (freshClick() || trigger == Trigger::Key) {
         if (listPage >= lastPage()) {
             ringBell();
         } else {
@@ -203,7 +185,7 @@ void onNextPage(int byKey) {
             showKeyboardCursor();
         }
     }
-    if (byKey == 0) {
+    if (trigger == Trigger::Pointer) {
         paintPageArrows(2);
         highlightedField = FieldPage;
     }

@@ -29,7 +29,6 @@ void readMouse() {
     const platform::MouseReading reading = platform::mouseRead();
     m.leftDown = (reading.buttons & 1) != 0 ? 1 : 0;
     m.rightDown = (reading.buttons & 2) != 0 ? 2 : 0;
-    m.middleDown = (reading.buttons & 4) != 0 ? 4 : 0;
     m.column = static_cast<std::int16_t>(reading.x / 8);
     m.row = static_cast<std::int16_t>(reading.y / 16);
     m.moved = (m.column != m.lastColumn || m.row != m.lastRow) ? 1 : 0;
@@ -37,6 +36,8 @@ void readMouse() {
         m.leftHeld = 0;
     }
 }
+
+bool mouseReportArrived() { return platform::mouseReportArrived(); }
 
 bool freshClick() { return mouseState.leftDown != 0 && mouseState.leftHeld == 0; }
 

@@ -3,8 +3,10 @@
 // click. Options that the configured DOOM version lacks do not react.
 #include "menu/option_fields.h"
 
+#include "core/doom_versions.h"
 #include "core/launch_settings.h"
 #include "menu/input.h"
+#include "menu/layout.h"
 #include "menu/screen.h"
 
 namespace menu {
@@ -12,8 +14,11 @@ namespace {
 
 using core::settings;
 
-// The item of a list field under the pointer: text rows 3-7 are items 1-5.
-int pointerItem() { return mouseState.row + 1 - 2; }
+constexpr Trigger Key = Trigger::Key;
+constexpr Trigger Pointer = Trigger::Pointer;
+
+// The item of a list field under the pointer: its first item's row is item 1.
+int pointerItem(Piece piece) { return itemAtRow(piece, mouseState.row + 1); }
 
 // The value after v when keys cycle through first..last.
 std::uint8_t nextInCycle(std::uint8_t value, int first, int last) {
@@ -21,44 +26,36 @@ std::uint8_t nextInCycle(std::uint8_t value, int first, int last) {
 }
 
 // The common shape of the episode and skill lists.
-void onListField(int byKey, MenuField field, std::uint8_t& value, int count,
+void onListField(Trigger trigger, Piece piece, std::uint8_t& value, int count,
                  void (*paint)(int)) {
+    const MenuField field = layoutOf(piece).field;
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Pointer) {
         unhighlightField(field);
         if (freshClick()) {
-            value = static_cast<std::uint8_t>(pointerItem());
+            value = static_cast<std::uint8_t>(pointerItem(piece));
         }
-        paint(pointerItem());
+        paint(pointerItem(piece));
         highlightedField = field;
     } else {
         value = nextInCycle(value, 1, count);
-        paint(highlightedField == field ? pointerItem() : 0);
+        paint(highlightedField == field ? pointerItem(piece) : 0);
     }
     showPointer();
 }
 
-// The check boxes: the flag, the first version that offers it, the boxes it clears when it is
-// set (FieldNone for none), and its painter.
+// The boxes that setting a check box clears (FieldNone for none).
 struct CheckBoxRule {
     MenuField field;
-    std::uint8_t core::LaunchSettings::*flag;
-    std::int16_t offeredFrom;
     MenuField clears[2];
-    void (*paint)(int);
 };
 
 constexpr CheckBoxRule CheckBoxRules[] = {
-    {FieldDeathmatch, &core::LaunchSettings::deathmatch, 2, {FieldAltDeath, FieldNone},
-     paintDeathmatch},
-    {FieldAltDeath, &core::LaunchSettings::altDeath, 5, {FieldDeathmatch, FieldNone},
-     paintAltDeath},
-    {FieldRespawn, &core::LaunchSettings::respawn, 2, {FieldNoMonsters, FieldNone},
-     paintRespawn},
-    {FieldNoMonsters, &core::LaunchSettings::noMonsters, 2, {FieldRespawn, FieldFastMonsters},
-     paintNoMonsters},
-    {FieldFastMonsters, &core::LaunchSettings::fastMonsters, 5, {FieldNoMonsters, FieldNone},
-     paintFastMonsters},
+    {FieldDeathmatch, {FieldAltDeath, FieldNone}},
+    {FieldAltDeath, {FieldDeathmatch, FieldNone}},
+    {FieldRespawn, {FieldNoMonsters, FieldNone}},
+    {FieldNoMonsters, {FieldRespawn, FieldFastMonsters}},
+    {FieldFastMonsters, {FieldNoMonsters, FieldNone}},
 };
 
 const CheckBoxRule& ruleOf(MenuField field) {
@@ -70,35 +67,36 @@ const CheckBoxRule& ruleOf(MenuField field) {
     return CheckBoxRules[0];
 }
 
-void onCheckBox(int byKey, MenuField field) {
+void onCheckBox(Trigger trigger, MenuField field) {
     const CheckBoxRule& rule = ruleOf(field);
+    const CheckBoxLayout& box = *checkBoxOf(field);
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Pointer) {
         unhighlightField(field);
     }
-    if (settings.doomVersion < rule.offeredFrom) {
+    if (!pieceOffered(layoutOf(box.piece), settings.doomVersion)) {
         showPointer();
         return;
     }
-    if (freshClick() || byKey == 1) {
-        std::uint8_t& flag = settings.*rule.flag;
+    if (freshClick() || trigger == Key) {
+        std::uint8_t& flag = settings.*box.flag;
         flag = flag != 0 ? 0 : 1;
         if (flag == 1) {
             for (const MenuField cleared : rule.clears) {
                 if (cleared != FieldNone) {
-                    settings.*ruleOf(cleared).flag = 0;
+                    settings.*checkBoxOf(cleared)->flag = 0;
                 }
             }
         }
     }
     // The box itself, then every box it may have cleared.
-    rule.paint(byKey == 0 || highlightedField == field ? 1 : 0);
+    paintCheckBox(field, trigger == Pointer || highlightedField == field ? 1 : 0);
     for (const MenuField cleared : rule.clears) {
         if (cleared != FieldNone) {
-            ruleOf(cleared).paint(byKey == 1 && highlightedField == cleared ? 1 : 0);
+            paintCheckBox(cleared, trigger == Key && highlightedField == cleared ? 1 : 0);
         }
     }
-    if (byKey == 0) {
+    if (trigger == Pointer) {
         highlightedField = field;
     }
     showPointer();
@@ -106,31 +104,34 @@ void onCheckBox(int byKey, MenuField field) {
 
 } // namespace
 
-void onEpisode(int byKey) {
-    onListField(byKey, FieldEpisode, settings.episode, 3, paintEpisodes);
+void onEpisode(Trigger trigger) {
+    onListField(trigger, Piece::Episodes, settings.episode, EpisodeItems, paintEpisodes);
 }
 
-void onSkill(int byKey) {
-    onListField(byKey, FieldSkill, settings.skill, settings.doomVersion >= 2 ? 5 : 4,
+void onSkill(Trigger trigger) {
+    onListField(trigger, Piece::Skills, settings.skill, offeredSkills(settings.doomVersion),
                 paintSkills);
 }
 
-void onPlayType(int byKey, std::uint8_t letter) {
-    if (settings.doomVersion == 0) {
+void onPlayType(Trigger trigger, std::uint8_t letter) {
+    const core::DoomVersion version = settings.doomVersion;
+    if (!pieceOffered(layoutOf(Piece::PlayTypes), version)) {
         return;
     }
     hidePointer();
-    if (byKey == 0 && settings.doomVersion == 1 && pointerItem() == 3) {
-        // The null-modem item that this version lacks is never highlighted.
+    const int item = pointerItem(Piece::PlayTypes);
+    if (trigger == Pointer && item >= 1 && item <= PlayTypeItems &&
+        !PlayTypeItemOffered[item - 1](version)) {
+        // An item that this version lacks is never highlighted.
         unhighlightField(FieldNone);
         highlightedField = FieldNone;
         paintPlayTypes(0);
         showPointer();
         return;
     }
-    const int offered = settings.doomVersion >= 2 ? 3 : 2;
+    const int offered = core::offersNullModemGame(version) ? 3 : 2;
     bool advanceValueLine = false;
-    if (byKey == 1) {
+    if (trigger == Key) {
         if (letter == 'T') {
             settings.playType = nextInCycle(settings.playType, 1, offered);
         } else {
@@ -140,8 +141,8 @@ void onPlayType(int byKey, std::uint8_t letter) {
     } else {
         unhighlightField(FieldPlayType);
         if (freshClick()) {
-            if (pointerItem() <= offered) {
-                settings.playType = static_cast<std::uint8_t>(pointerItem());
+            if (item <= offered) {
+                settings.playType = static_cast<std::uint8_t>(item);
             } else {
                 advanceValueLine = true;
             }
@@ -154,24 +155,24 @@ void onPlayType(int byKey, std::uint8_t letter) {
             settings.comPort = nextInCycle(settings.comPort, 1, 4);
         }
     }
-    if (byKey == 1) {
-        paintPlayTypes(highlightedField == FieldPlayType ? pointerItem() : 0);
+    if (trigger == Key) {
+        paintPlayTypes(highlightedField == FieldPlayType ? item : 0);
     } else {
-        paintPlayTypes(pointerItem());
+        paintPlayTypes(item);
         highlightedField = FieldPlayType;
     }
     showPointer();
 }
 
-void onLevel(int byKey) {
+void onLevel(Trigger trigger) {
     hidePointer();
-    if (byKey == 0) {
+    if (trigger == Pointer) {
         unhighlightField(FieldLevel);
     }
-    if (freshClick() || byKey == 1) {
+    if (freshClick() || trigger == Key) {
         settings.level = nextInCycle(settings.level, 1, 9);
     }
-    if (byKey == 1) {
+    if (trigger == Key) {
         paintLevel(highlightedField == FieldLevel ? 1 : 0);
     } else {
         highlightedField = FieldLevel;
@@ -180,10 +181,10 @@ void onLevel(int byKey) {
     showPointer();
 }
 
-void onDeathmatch(int byKey) { onCheckBox(byKey, FieldDeathmatch); }
-void onAltDeath(int byKey) { onCheckBox(byKey, FieldAltDeath); }
-void onRespawn(int byKey) { onCheckBox(byKey, FieldRespawn); }
-void onNoMonsters(int byKey) { onCheckBox(byKey, FieldNoMonsters); }
-void onFastMonsters(int byKey) { onCheckBox(byKey, FieldFastMonsters); }
+void onDeathmatch(Trigger trigger) { onCheckBox(trigger, FieldDeathmatch); }
+void onAltDeath(Trigger trigger) { onCheckBox(trigger, FieldAltDeath); }
+void onRespawn(Trigger trigger) { onCheckBox(trigger, FieldRespawn); }
+void onNoMonsters(Trigger trigger) { onCheckBox(trigger, FieldNoMonsters); }
+void onFastMonsters(Trigger trigger) { onCheckBox(trigger, FieldFastMonsters); }
 
 } // namespace menu

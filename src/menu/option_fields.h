@@ -1,18 +1,24 @@
 // Handlers of the option fields: episode, skill, play type, level, the five check boxes.
+// Read the DOOM version and the pointer; write the launch settings and highlightedField.
+// Never end the run.
 #pragma once
 
 #include <cstdint>
 
+#include "menu/input.h"
+
 namespace menu {
 
-void onEpisode(int byKey);
-void onSkill(int byKey);
-void onPlayType(int byKey, std::uint8_t letter);
-void onLevel(int byKey);
-void onDeathmatch(int byKey);
-void onAltDeath(int byKey);
-void onRespawn(int byKey);
-void onNoMonsters(int byKey);
-void onFastMonsters(int byKey);
+void onEpisode(Trigger trigger);
+void onSkill(Trigger trigger);
+// letter: with Trigger::Key, the key that called it: 'T' the play type, 'N' the players of an
+// IPX game, 'C' the COM port of a null-modem game.
+void onPlayType(Trigger trigger, std::uint8_t letter);
+void onLevel(Trigger trigger);
+void onDeathmatch(Trigger trigger);
+void onAltDeath(Trigger trigger);
+void onRespawn(Trigger trigger);
+void onNoMonsters(Trigger trigger);
+void onFastMonsters(Trigger trigger);
 
 } // namespace menu

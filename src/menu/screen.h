@@ -1,47 +1,15 @@
 // Text output and the menu screen: printAt, the video mode, the painters of every field, the
 // file-list grid, unhighlightField and the first drawing.
+// Reads the launch settings, the catalogue and menuKept.listCursor; writes highlightedField
+// (paintFirstScreen and resetMenuState only), listPage and menuKept.videoModeSet. Ends the run
+// only when the video mode cannot be set, with the VGA message.
 #pragma once
 
 #include <cstdint>
 
+#include "menu/layout.h"
+
 namespace menu {
-
-enum MenuField : std::uint8_t {
-    FieldNone = 0,
-    FieldFileList = 1,
-    FieldEpisode = 2,
-    FieldSkill = 3,
-    FieldPlayType = 4,
-    FieldLevel = 5,
-    FieldDeathmatch = 6,
-    FieldPage = 7,
-    FieldReadPrevious = 8,
-    FieldStart = 9,
-    FieldAutoSelect = 10,
-    FieldAltDeath = 11,
-    FieldRespawn = 12,
-    FieldNoMonsters = 13,
-    FieldFastMonsters = 14,
-};
-
-// Palette indices used by the menu.
-enum Colour : std::uint8_t {
-    ColourBlack = 0,
-    ColourGreen = 2,
-    ColourCyan = 3,
-    ColourRed = 4,
-    ColourLightGrey = 7,
-    ColourDarkGrey = 8,
-    ColourLightGreen = 10,
-    ColourLightRed = 12,
-    ColourLightMagenta = 13,
-    ColourYellow = 14,
-    ColourWhite = 15,
-};
-
-constexpr int SlotsPerPage = 54;
-constexpr int SlotsPerColumn = 18;
-constexpr int FirstListRow = 13;
 
 extern std::uint8_t highlightedField; // a MenuField
 extern std::uint8_t listPage;
@@ -49,9 +17,19 @@ extern std::uint8_t listPage;
 // The title line.
 extern const char* const TitleText;
 
-// box < 0: no prefix; 0: "[ ] "; > 0: "[X] ". row 0 continues where the last output ended.
-void printAt(int box, int row, int column, int colour, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
+// What printAt puts before the text: nothing, an empty check box "[ ] " or a marked one "[X] ".
+enum class Prefix : std::uint8_t { None, EmptyBox, MarkedBox };
+
+// The box for a value shown in one: marked when it is not 0.
+Prefix boxFor(bool marked);
+
+// The place that makes printAt continue where the last text ended.
+constexpr Place WhereTextEnded{0, 0};
+
+// The text cut to 79 characters, after its prefix, at the place (or where the last text ended)
+// in the colour.
+void printAt(Prefix prefix, Place place, Colour colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 // Sets the VGA mode and clears the screen, or ends the run with the VGA message.
 void initVideo();
@@ -60,6 +38,9 @@ void initVideo();
 int slotRow(int slot);
 int slotColumn(int slot);
 
+// Each painter draws its field from the launch settings. highlight: 0 none; the item from 1 of
+// a list field (4 for the play types' players or COM-port line); 1 for a single field; 1 or 2
+// for the previous or the next page arrow.
 void paintEpisodes(int highlight);
 void paintSkills(int highlight);
 void paintPlayTypes(int highlight);
@@ -75,9 +56,19 @@ void paintStart(int highlight);
 void paintPageArrows(int highlight);
 void paintFileList();
 
+// The check box of a field (see checkBoxOf), dark grey where the version lacks it.
+void paintCheckBox(MenuField field, int highlight);
+// Every check box in its normal state.
+void paintCheckBoxes();
+
 // The name of the entry in slot (1-54) of the shown page: highlighted 12 (10 when selected),
 // else 7 (2 when selected). A slot without an entry is left alone.
 void paintListEntry(int slot, bool highlighted);
+
+// The keyboard cursor's entry drawn light red even when it is marked: so the cursor shows at
+// the start of the menu and after a page change, while the cursor moving onto a marked entry
+// draws it light green (paintListEntry). A slot without an entry is left alone.
+void paintCursorEntryLightRed(int slot);
 
 // Repaints the highlighted field in its normal state unless it is nextField; leaves
 // highlightedField alone.

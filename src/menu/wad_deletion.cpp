@@ -39,7 +39,7 @@ constexpr char BoxVertical = '\xBA';
 struct DialogText {
     int row;
     int column;
-    int colour;
+    Colour colour;
     const char* text;
 };
 
@@ -55,7 +55,8 @@ std::string frameRow(char left, char fill, char right) {
 }
 
 void blankDialogRow(int row) {
-    printAt(-1, row, DialogColumn, ColourBlack, "%s", std::string(DialogWidth, ' ').c_str());
+    printAt(Prefix::None, {row, DialogColumn}, ColourBlack, "%s",
+            std::string(DialogWidth, ' ').c_str());
 }
 
 void drawDialog(const catalogue::WadEntry& entry) {
@@ -69,16 +70,16 @@ void drawDialog(const catalogue::WadEntry& entry) {
         } else {
             line = frameRow(BoxVertical, ' ', BoxVertical);
         }
-        printAt(-1, row, DialogColumn, ColourYellow, "%s", line.c_str());
+        printAt(Prefix::None, {row, DialogColumn}, ColourYellow, "%s", line.c_str());
     }
     blankDialogRow(DialogBottomRow);
-    printAt(-1, DialogTexts[0].row, DialogTexts[0].column, DialogTexts[0].colour, "%s",
+    printAt(Prefix::None, {DialogTexts[0].row, DialogTexts[0].column}, DialogTexts[0].colour, "%s",
             DialogTexts[0].text);
     // The name without its ".WAD" is centred on column 40.
     const int baseLength = std::max(0, static_cast<int>(entry.fileName.size()) - 4);
-    printAt(-1, NameRow, NameCentreColumn - baseLength / 2, ColourLightRed, "%s",
+    printAt(Prefix::None, {NameRow, NameCentreColumn - baseLength / 2}, ColourLightRed, "%s",
             entry.displayName.c_str());
-    printAt(-1, DialogTexts[1].row, DialogTexts[1].column, DialogTexts[1].colour, "%s",
+    printAt(Prefix::None, {DialogTexts[1].row, DialogTexts[1].column}, DialogTexts[1].colour, "%s",
             DialogTexts[1].text);
 }
 
@@ -115,13 +116,7 @@ void placeKeyboardCursor() {
         core::menuKept.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
     }
     highlightedField = FieldFileList;
-    const int index = entryAtCursor();
-    if (index >= 0) {
-        const catalogue::WadEntry& entry = *catalogue::entries[index];
-        printAt(-1, slotRow(core::menuKept.listCursor), slotColumn(core::menuKept.listCursor),
-                entry.selected != 0 ? ColourLightGreen : ColourLightRed, "%s",
-                entry.displayName.c_str());
-    }
+    paintListEntry(core::menuKept.listCursor, true);
 }
 
 void finishDelete() {

@@ -9,6 +9,7 @@
 #include "catalogue/catalogue_records.h"
 #include "core/launch_settings.h"
 #include "platform/dos.h"
+#include "support/catalogue_builder.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
 #include "support/wad_builder.h"
@@ -39,15 +40,10 @@ class CatalogueTest : public ::testing::Test {
 
     catalogue::WadEntry& addEntry(std::uint8_t drive, const std::string& directory,
                                   const std::string& fileName) {
-        auto entry = catalogue::newWadEntry();
-        entry->drive = drive;
-        entry->directory = directory;
-        entry->fileName = fileName;
-        entry->displayName = catalogue::displayNameOf(fileName);
-        entry->infoText = std::string(16, ' ');
-        catalogue::WadEntry& added = *entry;
-        catalogue::entries[static_cast<std::size_t>(catalogue::entryCount++)] = std::move(entry);
-        return added;
+        return testsupport::EntryBuilder(fileName)
+            .drive(drive)
+            .directory(directory)
+            .addToCatalogue();
     }
 
     void writeWad(const std::string& relative, const std::string& description) {

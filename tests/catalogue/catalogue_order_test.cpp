@@ -16,11 +16,7 @@ class CatalogueOrder : public CatalogueTest {
   protected:
     void addAutoInclude(std::uint8_t drive, const std::string& directory,
                         const std::string& fileName) {
-        auto record = newWadEntry();
-        record->drive = drive;
-        record->directory = directory;
-        record->fileName = fileName;
-        autoIncludes[static_cast<std::size_t>(autoIncludeCount++)] = std::move(record);
+        testsupport::EntryBuilder(fileName).drive(drive).directory(directory).addAsAutoInclude();
     }
     // The entries as "directory fileName" (with a * when selected), one line each.
     static std::string order() {

@@ -215,7 +215,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
             c.expect(expected);
         }
 
-        menu::onReadPrevious(1);
+        menu::onReadPrevious(menu::Trigger::Key);
         EXPECT_EQ(describe(core::settings), describe(expected));
         EXPECT_EQ(selectedEntries(), c.selected);
     }
@@ -228,7 +228,7 @@ TEST(PreviousLaunchReader, ExtraSwitchesAndTheCatalogueStayAsTheyAre) {
     doomOnDWithCatalogue();
     launch.putStartFile("START.BAT", responseBat("DOOM"));
     launch.putStartFile("START.OPT", "-NOJOY\r\n-NOSOUND\r\n-FILE\r\nE.WAD\r\n");
-    menu::onReadPrevious(1);
+    menu::onReadPrevious(menu::Trigger::Key);
     EXPECT_EQ(core::extraSwitches[0].enabled, 0);
     EXPECT_EQ(core::extraSwitches[1].enabled, 1);
     EXPECT_EQ(core::extraSwitches[4].enabled, 0);
@@ -262,7 +262,7 @@ TEST(PreviousLaunchReader, TheButtonReadsOnAFreshClickOnly) {
         menu::mouseState.leftDown = c.leftDown;
         menu::mouseState.leftHeld = c.leftHeld;
 
-        menu::onReadPrevious(0);
+        menu::onReadPrevious(menu::Trigger::Pointer);
         EXPECT_EQ(menu::highlightedField, menu::FieldReadPrevious);
         EXPECT_EQ(core::settings.skill, c.reads ? 4 : 3);
         EXPECT_EQ(input.pointerBalance(), 0) << "the pointer is shown again";
@@ -275,12 +275,12 @@ TEST(PreviousLaunchReader, ARunThatReadsRepaintsTheChoices) {
     core::settings.doomVersion = 5;
     doomOnDWithCatalogue();
 
-    menu::onReadPrevious(1);
+    menu::onReadPrevious(menu::Trigger::Key);
     EXPECT_EQ(display.cellsWritten, 0) << "without START.BAT nothing is drawn";
 
     launch.putStartFile("START.BAT", responseBat("DOOM"));
     launch.putStartFile("START.OPT", "-SKILL\r\n4\r\n");
-    menu::onReadPrevious(1);
+    menu::onReadPrevious(menu::Trigger::Key);
     EXPECT_GT(display.cellsWritten, 0);
 }
 

@@ -260,7 +260,7 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
         // The writer released the catalogue; the menu of the next run has its own choices.
         fillCatalogue(g, random);
         core::settings = settingsFor(random, g.version);
-        menu::onReadPrevious(1);
+        menu::onReadPrevious(menu::Trigger::Key);
 
         ASSERT_EQ(describe(core::settings), describe(expectedSettings(g)))
             << "START.BAT:\n"

@@ -112,7 +112,7 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
             add(file);
         }
         setStart(2, 5);
-        menu::onAutoSelect(1);
+        menu::onAutoSelect(menu::Trigger::Key);
         EXPECT_EQ(core::settings.episode, c.episode);
         EXPECT_EQ(core::settings.level, c.level);
         // The marks stay as they were.
@@ -131,11 +131,11 @@ TEST_F(AutoSelect, TakesTheFirstMapThatAnyMarkedFileReplaces) {
 
 TEST_F(AutoSelect, ReadsTheFilesAgainOnEveryClick) {
     add({'C', 0, "\\WADS", "EDIT.WAD", "E3M3 THINGS", true});
-    menu::onAutoSelect(1);
+    menu::onAutoSelect(menu::Trigger::Key);
     EXPECT_EQ(core::settings.episode, 3);
     EXPECT_EQ(core::settings.level, 3);
     testsupport::writeWad(tree.path("c/WADS/EDIT.WAD"), "E2M4 THINGS E3M1 THINGS");
-    menu::onAutoSelect(1);
+    menu::onAutoSelect(menu::Trigger::Key);
     EXPECT_EQ(core::settings.episode, 2);
     EXPECT_EQ(core::settings.level, 4);
 }
@@ -145,17 +145,17 @@ TEST_F(AutoSelect, ReadsTheFilesAgainOnEveryClick) {
 TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
     struct Case {
         const char* name;
-        int byKey;
+        menu::Trigger trigger;
         std::uint8_t leftDown;
         std::uint8_t leftHeld;
         bool acts;
         bool highlights;
     };
     const Case cases[] = {
-        {"pointer passing over", 0, 0, 0, false, true},
-        {"button held since an earlier pass", 0, 1, 1, false, true},
-        {"fresh click", 0, 1, 0, true, true},
-        {"A key, pointer elsewhere", 1, 0, 0, true, false},
+        {"pointer passing over", menu::Trigger::Pointer, 0, 0, false, true},
+        {"button held since an earlier pass", menu::Trigger::Pointer, 1, 1, false, true},
+        {"fresh click", menu::Trigger::Pointer, 1, 0, true, true},
+        {"A key, pointer elsewhere", menu::Trigger::Key, 0, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
         menu::mouseState.leftDown = c.leftDown;
         menu::mouseState.leftHeld = c.leftHeld;
         setStart(2, 5);
-        const int exitCode = testsupport::exitCodeOf([&] { menu::onAutoSelect(c.byKey); });
+        const int exitCode = testsupport::exitCodeOf([&] { menu::onAutoSelect(c.trigger); });
         EXPECT_EQ(exitCode, c.acts ? 1 : -1);
         if (!c.acts) {
             EXPECT_EQ(core::settings.episode, 2);
@@ -189,11 +189,11 @@ TEST_F(AutoSelect, PointerIsShownAgainWhenTheHandlerReturns) {
     core::menuKept.mousePresent = 1;
     add({'C', 0, "\\WADS", "MAP.WAD", "E1M4 THINGS", true});
     menu::mouseState.leftDown = 1;
-    menu::onAutoSelect(0);
+    menu::onAutoSelect(menu::Trigger::Pointer);
     EXPECT_EQ(core::settings.level, 4);
     EXPECT_EQ(mouse.pointerBalance(), 0);
     menu::mouseState.leftHeld = 1;
-    menu::onAutoSelect(0);
+    menu::onAutoSelect(menu::Trigger::Pointer);
     EXPECT_EQ(mouse.pointerBalance(), 0);
 }
 
@@ -203,7 +203,7 @@ TEST_F(AutoSelect, MarkedFileRemovedSinceTheStartEndsTheRunOnTheRestoredScreen) 
     std::filesystem::remove(tree.path("c/WADS/GONE.WAD"));
     display.setMode();
     core::menuKept.videoModeSet = 1;
-    const int exitCode = testsupport::exitCodeOf([] { menu::onAutoSelect(1); });
+    const int exitCode = testsupport::exitCodeOf([] { menu::onAutoSelect(menu::Trigger::Key); });
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(run.error, "ERROR - Error opening file GONE.WAD\n");
     EXPECT_EQ(display.restoreCount, 1);

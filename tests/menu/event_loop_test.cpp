@@ -251,6 +251,101 @@ TEST_F(EventLoop, MovingBackOntoAFieldHighlightsItAgain) {
     EXPECT_EQ(colourOf(7, 1, 25), 12);
 }
 
+// A terminal's mouse shows itself by its first report: until then the menu is the keyboard's,
+// exactly as without a mouse.
+TEST_F(EventLoop, BeforeTheFirstReportTheMenuIsTheKeyboardsAsWithoutAMouse) {
+    const auto session = [](ScriptedInput& s) {
+        s.press(key::Down).press(key::Space).press(key::Right).press(key::Space);
+        s.press(key::PgDn).press(key::PgUp).type("e");
+    };
+    setUp(MouseKind::None, 2, 60);
+    session(script());
+    runMenu();
+    const std::string withoutMouse = display.dump();
+
+    setUp(MouseKind::FirstReport, 2, 60);
+    session(script());
+    EXPECT_TRUE(runMenu().scriptRanOut);
+    EXPECT_EQ(display.dump(), withoutMouse);
+    EXPECT_TRUE(selected(2));
+    EXPECT_TRUE(selected(20));
+    EXPECT_EQ(core::menuKept.listCursor, 6) << "page 1 holds six entries";
+    EXPECT_EQ(colourOf(18, 1, 8), 12) << "the cursor entry, light red after the page turns";
+    EXPECT_EQ(core::menuKept.mousePresent, 0);
+    EXPECT_EQ(input->mouseReads, 0);
+    EXPECT_EQ(input->pointerBalance(), 0);
+}
+
+TEST_F(EventLoop, TheFirstReportTurnsTheMouseOnAndIsHandled) {
+    struct Case {
+        const char* name;
+        void (*script)(ScriptedInput&);
+        MenuField field; // highlighted after the report
+        int litRow;      // a cell drawn light red or light green by the report's handling
+        int litColumn;
+        bool firstMarked;
+    };
+    const Case cases[] = {
+        {"a move onto a field", [](ScriptedInput& s) { s.moveTo(3, 3); }, FieldEpisode, 4, 1,
+         false},
+        {"a move off every field", [](ScriptedInput& s) { s.moveTo(40, 1); }, FieldNone, 0, 0,
+         false},
+        {"a press on a name", [](ScriptedInput& s) { s.leftDown(1, 12); }, FieldFileList, 13, 1,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(MouseKind::FirstReport, 2, 30);
+        script().press(key::Down).press(key::Down).press(key::Space); // entry 3 marked
+        c.script(script());
+        runMenu();
+        EXPECT_EQ(core::menuKept.mousePresent, 1);
+        EXPECT_EQ(highlightedField, c.field);
+        EXPECT_EQ(selected(1), c.firstMarked);
+        EXPECT_TRUE(selected(3));
+        EXPECT_EQ(colourOf(15, 1, 8), 2) << "the cursor entry back in its normal colour";
+        if (c.litRow != 0) {
+            EXPECT_GE(display.colourAt(c.litRow, c.litColumn), 10);
+        }
+        EXPECT_EQ(input->pointerBalance(), 1) << "the pointer is shown once";
+    }
+}
+
+TEST_F(EventLoop, AfterTheFirstReportTheMenuIsWorkedByMouseForTheRestOfTheRun) {
+    setUp(MouseKind::FirstReport, 2, 30);
+    script()
+        .press(key::Down)
+        .press(key::Space) // entry 2 marked by key
+        .moveTo(40, 1)     // the first report
+        .press(key::Down)
+        .press(key::Space) // cursor keys and Space no longer act on the list
+        .click(1, 14)      // entry 3 marked by mouse
+        .moveTo(40, 1)
+        .moveTo(1, 12)
+        .moveTo(40, 1)
+        .type("e"); // letters still act
+    runMenu();
+    EXPECT_TRUE(selected(2));
+    EXPECT_TRUE(selected(3));
+    EXPECT_FALSE(selected(4));
+    EXPECT_EQ(core::menuKept.listCursor, 1) << "the pointer's last name";
+    EXPECT_EQ(highlightedField, FieldNone);
+    EXPECT_EQ(core::settings.episode, 2);
+    EXPECT_EQ(input->pointerBalance(), 1) << "the mouse was turned on once";
+}
+
+TEST_F(EventLoop, AReportDuringTheDeletionDialogIsNoAnswerAndTurnsTheMouseOnAfterIt) {
+    setUp(MouseKind::FirstReport, 2, 3);
+    script().press(key::Delete).moveTo(3, 3).press(key::of('e')).moveTo(3, 3);
+    runMenu();
+    EXPECT_EQ(catalogue::entryCount, 3);
+    EXPECT_EQ(core::settings.episode, 1) << "the key answered the dialog";
+    EXPECT_EQ(core::menuKept.mousePresent, 1);
+    EXPECT_EQ(highlightedField, FieldEpisode);
+    EXPECT_EQ(colourOf(4, 1, 25), 12);
+    EXPECT_EQ(colourOf(13, 1, 8), 7);
+}
+
 // The cells written by each pass: a mouse that notes the display's count at every reading.
 class CountingMouse final : public platform::Mouse {
   public:

@@ -155,9 +155,9 @@ TEST_F(FileList, PagesTurnByKeyAndTheBellRingsAtTheEnds) {
         startAt(c.entries, c.cursor, c.page);
         run->output.clear();
         if (c.next) {
-            onNextPage(1);
+            onNextPage(Trigger::Key);
         } else {
-            onPrevPage(1);
+            onPrevPage(Trigger::Key);
         }
         EXPECT_EQ(listPage, c.pageAfter);
         EXPECT_EQ(core::menuKept.listCursor, c.cursorAfter);
@@ -187,9 +187,9 @@ TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
         startAt(70, c.cursor, c.page);
         select(c.landsOn);
         if (c.next) {
-            onNextPage(1);
+            onNextPage(Trigger::Key);
         } else {
-            onPrevPage(1);
+            onPrevPage(Trigger::Key);
         }
         const int slot = core::menuKept.listCursor;
         EXPECT_EQ(textAt(slotRow(slot), slotColumn(slot), 8), displayNameOfEntry(c.landsOn));

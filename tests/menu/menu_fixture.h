@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/process.h"
+#include "support/catalogue_builder.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
@@ -21,6 +21,7 @@
 namespace menutest {
 
 using testsupport::MemoryDisplay;
+using testsupport::MouseKind;
 using testsupport::ScriptedInput;
 namespace key = testsupport::key;
 
@@ -31,19 +32,24 @@ struct MenuEnd {
     bool scriptRanOut = false;
 };
 
-// File name of test entry n (from 1): W001.WAD, W002.WAD, ...
-inline std::string wadName(int number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "W%03d.WAD", number);
-    return name;
+// The number of test entry n in at least three digits: 001, 002, ...
+inline std::string entryNumber(int number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) {
+        digits.insert(0, 3 - digits.size(), '0');
+    }
+    return digits;
 }
 
+// File name of test entry n (from 1): W001.WAD, W002.WAD, ...
+inline std::string wadName(int number) { return "W" + entryNumber(number) + ".WAD"; }
+
 // Display name and summary text of test entry n, as the list shows them.
-inline std::string displayNameOfEntry(int number) { return catalogue::displayNameOf(wadName(number)); }
+inline std::string displayNameOfEntry(int number) {
+    return catalogue::displayNameOf(wadName(number));
+}
 inline std::string infoTextOfEntry(int number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "SUMMARY OF W%03d ", number);
-    return text;
+    return "SUMMARY OF W" + entryNumber(number) + " ";
 }
 
 class MenuTest : public ::testing::Test {
@@ -52,21 +58,23 @@ class MenuTest : public ::testing::Test {
     std::unique_ptr<ScriptedInput> input;
     std::unique_ptr<testsupport::InProcess> run;
 
-    // Fresh program state and devices: with or without a mouse, the DOOM version, and a
-    // catalogue of entryCount entries W001.WAD... of which none is selected.
+    // Fresh program state and devices: with or without a mouse (a driver's), the DOOM version,
+    // and a catalogue of entryCount entries W001.WAD... of which none is selected.
     void setUp(bool mouse, int doomVersion, int entryCount) {
+        setUp(mouse ? MouseKind::Driver : MouseKind::None, doomVersion, entryCount);
+    }
+
+    void setUp(MouseKind mouse, int doomVersion, int entryCount) {
         run.reset();
         input = std::make_unique<ScriptedInput>(mouse);
         run = std::make_unique<testsupport::InProcess>(&display, input.get());
         core::menuKept.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
         core::settings.doomVersion = static_cast<std::int16_t>(doomVersion);
         for (int n = 1; n <= entryCount; ++n) {
-            auto entry = catalogue::newWadEntry();
-            entry->directory = "\\WADS";
-            entry->fileName = wadName(n);
-            entry->displayName = displayNameOfEntry(n);
-            entry->infoText = infoTextOfEntry(n);
-            catalogue::entries[catalogue::entryCount++] = std::move(entry);
+            testsupport::EntryBuilder(wadName(n))
+                .directory("\\WADS")
+                .infoText(infoTextOfEntry(n))
+                .addToCatalogue();
         }
     }
 

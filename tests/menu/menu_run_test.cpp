@@ -84,6 +84,43 @@ TEST(MenuRun, KeysAndClicksThatSetEveryOptionEndInTheLaunchFiles) {
     }
 }
 
+// A terminal's mouse, unannounced by the reset: the keyboard alone gives the launch, and keys
+// that the mouse takes over from give it as well.
+TEST(MenuRun, AMouseKnownByItsFirstReportLeavesTheKeyboardWorkingUntilItIsUsed) {
+    struct Case {
+        const char* name;
+        void (*script)(ScriptedInput&);
+    };
+    const Case cases[] = {
+        {"keyboard only",
+         [](ScriptedInput& in) {
+             in.press(key::Down).press(key::Space).press(key::Down).press(key::Space);
+             in.type("e").press(key::Enter);
+         }},
+        {"keys, then the mouse",
+         [](ScriptedInput& in) {
+             in.press(key::Down).press(key::Space).type("e");
+             in.moveTo(40, 1).press(key::Down).press(key::Space); // the list is the mouse's now
+             in.click(1, 14).moveTo(40, 1).click(3, 8);           // C3.WAD, START DOOM
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosTree tree;
+        writeGameTree(tree);
+        MemoryDisplay display;
+        ScriptedInput input(testsupport::MouseKind::FirstReport);
+        c.script(input);
+        const auto result = testsupport::runProgram({}, &display, &input);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(tree.read("c/GAMES/START.BAT"),
+                  "@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\GAMES\\START.OPT\r\n"
+                  "CD \\GAMES\r\n");
+        EXPECT_EQ(tree.read("c/GAMES/START.OPT"),
+                  "-EPISODE\r\n2\r\n-FILE\r\nWADS\\B2.WAD\r\nWADS\\C3.WAD\r\n");
+    }
+}
+
 TEST(MenuRun, EscAndTheRightButtonEndWithTheFarewellAndLeaveTheOldFiles) {
     struct Case {
         const char* name;

@@ -43,10 +43,10 @@ class Screen : public MenuTest {};
 TEST_F(Screen, PrintAtPrefixesContinuesCutsAndTakesTheLowByteOfTheColour) {
     setUp(false, 2, 0);
     platform::displayClear();
-    printAt(-1, 2, 5, 13, "%s=%d", "A", 7);
-    printAt(0, 0, 0, 12, "B");        // continues after "A=7"
-    printAt(1, 0, 0, 0x10A, "C");     // the colour's low 8 bits: 10
-    printAt(-5, 3, 1, 7, "%s", std::string(100, 'x').c_str());
+    printAt(Prefix::None, Place{2, 5}, ColourLightMagenta, "%s=%d", "A", 7);
+    printAt(Prefix::EmptyBox, WhereTextEnded, ColourLightRed, "B"); // continues after "A=7"
+    printAt(Prefix::MarkedBox, WhereTextEnded, static_cast<Colour>(0x10A), "C"); // low 8 bits: 10
+    printAt(Prefix::None, Place{3, 1}, ColourLightGrey, "%s", std::string(100, 'x').c_str());
     EXPECT_EQ(textAt(2, 5, 14), "A=7[ ] B[X] C ");
     EXPECT_EQ(coloursAt(2, 5, 13), "DDDCCCCCAAAAA");
     EXPECT_EQ(display.rowText(3), std::string(79, 'x') + " ");

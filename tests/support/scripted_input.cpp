@@ -79,13 +79,23 @@ void ScriptedInput::idle() {
     }
 }
 
+void ScriptedInput::takeFirstReport() {
+    if (kind_ == MouseKind::FirstReport && !reportArrived_ && !events_.empty() &&
+        !events_.front().isKey) {
+        current_ = events_.front().mouse;
+        events_.pop_front();
+        reportArrived_ = true;
+    }
+}
+
 bool ScriptedInput::keyReady() {
+    takeFirstReport();
     if (!events_.empty() && events_.front().isKey) {
         return true;
     }
     // Without a mouse nothing else takes events off the script: a mouse event in a keyboard
     // script is passed over.
-    if (!mousePresent_) {
+    if (kind_ == MouseKind::None) {
         while (!events_.empty() && !events_.front().isKey) {
             events_.pop_front();
         }
@@ -99,6 +109,7 @@ bool ScriptedInput::keyReady() {
 
 std::uint16_t ScriptedInput::readKey() {
     // A blocking read passes over mouse events, as a real keyboard wait would.
+    takeFirstReport();
     while (!events_.empty() && !events_.front().isKey) {
         events_.pop_front();
     }
