@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos.h"
+
 namespace catalogue {
 
 // Kinds of resources that a WAD file carries, as bits of WadEntry::contentKinds.
@@ -28,6 +30,9 @@ struct WadEntry {
     std::uint8_t contentKinds = 0;
     std::uint32_t mapMask = 0;    // bit 9*(episode-1) + (map-1)
     std::uint8_t selected = 0;
+    // The host file that the search found (unknown for entries read from the WAD info file):
+    // deletion, AUTO SELECT and the launch files ask the DOS layer for its current name by it.
+    platform::FileIdentity identity;
 };
 
 // One directory to search.

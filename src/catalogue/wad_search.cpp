@@ -2,7 +2,9 @@
 // and the subdirectories of /S directories join the end of the directory list.
 #include "catalogue/wad_search.h"
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_analysis.h"
@@ -33,6 +35,7 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->directory = directory.path;
     entry->infoText = std::string(InfoTextLength, ' ');
     entry->selected = 0;
+    entry->identity = found.identity;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     if (core::start.rebuildInfo == 1) {
         analyseWad(entryCount, false);
@@ -63,11 +66,32 @@ std::string joinedPath(const std::string& parent, const std::string& name) {
     return parent + "\\" + name;
 }
 
-void addSubdirectory(const WadDirectory& parent, const std::string& name) {
+// The directories whose subdirectories the search has taken, by identity: those it entered
+// with /S, and the subdirectories it queued (which it enters with /S). A link back up, or two
+// ways to one directory, would otherwise be searched again and again.
+struct SearchedDirectories {
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    std::set<Key> entered;
+    std::set<Key> queued;
+
+    static Key keyOf(const platform::FileIdentity& identity) {
+        return {identity.device, identity.inode};
+    }
+};
+
+void addSubdirectory(const WadDirectory& parent, const std::string& name,
+                     SearchedDirectories& searched) {
     const std::string path = joinedPath(parent.path, name);
     // A path longer than DOS can hold cannot be changed into: that subdirectory is left out.
     if (path.size() > MaxDirectoryLength) {
         return;
+    }
+    platform::FileIdentity identity;
+    if (platform::directoryIdentityOf(name, identity)) {
+        const SearchedDirectories::Key key = SearchedDirectories::keyOf(identity);
+        if (searched.entered.contains(key) || !searched.queued.insert(key).second) {
+            return;
+        }
     }
     if (wadDirectoryCount == MaxWadDirectories) {
         core::fatalError(1, core::msg::TooManyWadDirsMax, MaxWadDirectories);
@@ -80,7 +104,7 @@ void addSubdirectory(const WadDirectory& parent, const std::string& name) {
     ++wadDirectoryCount;
 }
 
-void collectSubdirectories(const WadDirectory& directory) {
+void collectSubdirectories(const WadDirectory& directory, SearchedDirectories& searched) {
     platform::FindState search;
     platform::FoundFile found;
     for (bool more = platform::findFirst("*.*", SubdirectoryMask, search, found); more;
@@ -88,11 +112,22 @@ void collectSubdirectories(const WadDirectory& directory) {
         if ((found.attributes & platform::AttrDirectory) == 0 || found.name.starts_with('.')) {
             continue;
         }
-        addSubdirectory(directory, found.name);
+        addSubdirectory(directory, found.name, searched);
     }
 }
 
-void searchDirectory(const WadDirectory& directory) {
+// A subdirectory (found, not configured) that the search has entered with /S before is not
+// searched again; a configured directory always is, as the configuration lists it.
+bool isSearchedBefore(const WadDirectory& directory, bool found, SearchedDirectories& searched) {
+    platform::FileIdentity identity;
+    if (directory.searchSubdirs != 1 || !platform::directoryIdentityOf(".", identity)) {
+        return false;
+    }
+    const bool before = !searched.entered.insert(SearchedDirectories::keyOf(identity)).second;
+    return found && before;
+}
+
+void searchDirectory(const WadDirectory& directory, bool found, SearchedDirectories& searched) {
     const bool driveChanged = directory.drive != 0;
     if (driveChanged) {
         platform::selectDrive(directory.drive);
@@ -104,9 +139,11 @@ void searchDirectory(const WadDirectory& directory) {
     if (directory.path != "." && !platform::changeDirectory(directory.path)) {
         core::fatalError(1, "%s", core::msg::NoWadDirDirectory);
     }
-    collectWadFiles(directory);
-    if (directory.searchSubdirs == 1) {
-        collectSubdirectories(directory);
+    if (!isSearchedBefore(directory, found, searched)) {
+        collectWadFiles(directory);
+        if (directory.searchSubdirs == 1) {
+            collectSubdirectories(directory, searched);
+        }
     }
     platform::changeDirectory(savedDirectory);
     if (driveChanged) {
@@ -119,8 +156,10 @@ void searchDirectory(const WadDirectory& directory) {
 void searchWadDirectories() {
     platform::writeStandardOutput("Searching for WAD files ...\n");
     // The count is read on every pass: subdirectories appended meanwhile are searched too.
+    const int configured = wadDirectoryCount;
+    SearchedDirectories searched;
     for (int i = 0; i < wadDirectoryCount; ++i) {
-        searchDirectory(*wadDirectories[static_cast<std::size_t>(i)]);
+        searchDirectory(*wadDirectories[static_cast<std::size_t>(i)], i >= configured, searched);
     }
 }
 

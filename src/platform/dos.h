@@ -101,6 +101,10 @@ bool findNext(FindState& state, FoundFile& found);
 // The identity of the entry that a DOS path names now; false when there is none.
 bool identityOf(std::string_view dosPath, FileIdentity& identity);
 
+// The identity of the directory that a DOS path leads to now (links followed); false when it
+// is not a directory that is there.
+bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity);
+
 // The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
 // for the drive's current directory, "\" for the current drive's root): empty when the entry
 // is no longer there (the name now names another file, or nothing), or when DOSBox would not

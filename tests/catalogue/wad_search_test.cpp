@@ -1,8 +1,12 @@
 // The search of the WAD directories: order, skipped files, limits, failures, and where it
 // leaves the current drive and directory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/wad_search.h"
 #include "catalogue_fixture.h"
@@ -99,6 +103,73 @@ TEST_F(WadSearch, OtherDrivesAndRelativePathsAreSearchedAndLeftAsTheyWere) {
     expectAtStart();
     platform::selectDrive(4);
     EXPECT_EQ(platform::currentDirectory(), "D:\\X");
+}
+
+// A directory that the search has entered with its subdirectories is not searched again when a
+// link, or a second way, leads to it once more.
+TEST_F(WadSearch, LinksBackUpAndSecondWaysLeadNowhereTwice) {
+    namespace fs = std::filesystem;
+    writeWad("c/A/A1.WAD", "E1M1");
+    writeWad("c/A/SUB/S1.WAD", "E1M1");
+    writeWad("c/B/B1.WAD", "E1M1");
+    fs::create_directory_symlink("..", tree.path("c/A/SUB/UP"));
+    fs::create_directory_symlink("../SUB", tree.path("c/A/SUB/SELF"));
+    fs::create_directory_symlink("../B", tree.path("c/A/TOB"));
+    fs::create_directory_symlink("../B", tree.path("c/A/SUB/TOB2"));
+    addDirectory(0, "\\A", true);
+    EXPECT_EQ(search(), -1) << run.error;
+    EXPECT_EQ(catalogueListing(), "0 \\A A1.WAD\n"
+                                  "0 \\A\\SUB S1.WAD\n"
+                                  "0 \\A\\TOB B1.WAD\n");
+    EXPECT_EQ(directoryListing(), "0 \\A /S\n0 \\A\\SUB /S\n0 \\A\\TOB /S\n");
+    expectAtStart();
+}
+
+TEST_F(WadSearch, AConfiguredDirectoryIsSearchedAsListedAndItsSubdirectoriesOnce) {
+    writeWad("c/A/A1.WAD", "E1M1");
+    writeWad("c/A/SUB/S1.WAD", "E1M1");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, bool>> directories;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"a subdirectory listed before it is found: searched where listed",
+         {{"\\A", true}, {"\\A\\SUB", true}},
+         "0 \\A A1.WAD\n0 \\A\\SUB S1.WAD\n"},
+        {"listed without /S, found again with it: searched both times",
+         {{"\\A\\SUB", false}, {"\\A", true}},
+         "0 \\A\\SUB S1.WAD\n0 \\A A1.WAD\n0 \\A\\SUB S1.WAD\n"},
+        {"listed twice with /S: its own files twice, its subdirectories once",
+         {{"\\A", true}, {"\\A", true}},
+         "0 \\A A1.WAD\n0 \\A A1.WAD\n0 \\A\\SUB S1.WAD\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        releaseCatalogue();
+        for (const auto& [path, subdirectories] : c.directories) {
+            addDirectory(0, path, subdirectories);
+        }
+        EXPECT_EQ(search(), -1) << run.error;
+        EXPECT_EQ(catalogueListing(), c.listing);
+    }
+}
+
+TEST_F(WadSearch, EveryEntryKeepsTheIdentityOfItsHostFile) {
+    writeWad("c/GAMES/long name.wad", "E1M1");
+    writeWad("c/GAMES/SUB/S1.WAD", "E1M1");
+    addDirectory(0, ".", true);
+    EXPECT_EQ(search(), -1) << run.error;
+    ASSERT_EQ(entryCount, 2);
+    for (const auto& [index, host] : {std::pair{0, "c/GAMES/long name.wad"},
+                                      std::pair{1, "c/GAMES/SUB/S1.WAD"}}) {
+        SCOPED_TRACE(host);
+        struct stat status {};
+        ASSERT_EQ(lstat(tree.path(host).c_str(), &status), 0);
+        EXPECT_EQ(cattest::entry(index).identity.device, static_cast<std::uint64_t>(status.st_dev));
+        EXPECT_EQ(cattest::entry(index).identity.inode, static_cast<std::uint64_t>(status.st_ino));
+    }
+    EXPECT_EQ(cattest::entry(0).fileName, "LONGNA~1.WAD");
 }
 
 TEST_F(WadSearch, MissingDrivesAndDirectoriesEndTheRunAtTheStart) {

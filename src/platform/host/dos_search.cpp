@@ -219,6 +219,16 @@ bool identityOf(std::string_view dosPath, FileIdentity& identity) {
     return true;
 }
 
+bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity) {
+    host::DosLocation location;
+    if (dosPath.empty() || !host::resolveDirectory(dosPath, location)) {
+        return false;
+    }
+    identity = {static_cast<std::uint64_t>(location.status.st_dev),
+                static_cast<std::uint64_t>(location.status.st_ino)};
+    return true;
+}
+
 std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
     host::DosLocation location;
     if (!identity.known() || !host::resolveDirectory(dosDirectory, location)) {
