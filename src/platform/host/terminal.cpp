@@ -19,7 +19,7 @@ using host::ScreenRows;
 // takes as "no".
 constexpr std::uint16_t EscapeKey = 0x011B;
 
-bool mouseFromFirstReport = false;
+bool mouseFromFirstReport = true;
 
 void clearCopy() {
     for (auto& row : screenCopy.cells) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string>
 
 #include "platform/host/terminal.h"
 
@@ -49,8 +51,6 @@ struct PointerState {
 struct TerminalSession {
     bool active = false;        // the display mode is set
     bool mouseEnabled = false;  // the terminal reports mouse events
-    bool pairsReady = false;    // colours can be shown
-    bool brightByBold = false;  // fewer than 16 colours: bright forms drawn bold
     bool screenChanged = false; // cells drawn since the screen was last sent
     bool utf8 = true;           // the locale's character set is UTF-8: glyphs go as Unicode
     bool lost = false;          // the terminal is gone (end of file or an error on its input)
@@ -62,6 +62,54 @@ struct Refusal {
     int width = 0; // columns
     int height = 0; // rows
 };
+
+// The strings that draw cells on the terminal in use, taken from its description when the
+// session starts (tests make their own).
+struct OutputStrings {
+    bool utf8 = true;         // glyphs as UTF-8; otherwise the line-drawing set and ASCII
+    bool colours = true;      // the terminal shows colours
+    bool brightByBold = false; // fewer than 16 colours: bright forms drawn bold
+    bool lastCellScrolls = false; // automatic margins without the newline glitch
+    std::string resetAttributes;  // sgr0
+    std::string blackBackground;  // setab 0
+    std::string bold;
+    std::array<std::string, 16> foreground; // by palette index
+    std::string lineDrawingOn;  // smacs
+    std::string lineDrawingOff; // rmacs
+    // By ACS letter: the byte that the line-drawing set shows it with, and whether that byte is
+    // sent inside the set (false: an ASCII stand-in, outside it).
+    std::array<char, 128> lineDrawingBytes{};
+    std::array<bool, 128> lineDrawingInSet{};
+    std::function<std::string(int row, int column)> cursorAddress; // from 0
+    std::function<std::string(int column)> columnAddress;           // empty when there is none
+};
+
+// What the terminal is known to be in after the output sent so far; -1 is unknown.
+struct OutputState {
+    int row = -1;
+    int column = -1;
+    int colour = -1;
+    bool bold = false;
+    bool backgroundSet = false;
+    int lineDrawing = -1; // 0 off, 1 on
+};
+
+// The cells as the terminal shows them, and which of them are known.
+struct SentCells {
+    std::array<std::array<ScreenCell, ScreenColumns>, ScreenRows> cells{};
+    std::array<std::array<bool, ScreenColumns>, ScreenRows> known{};
+};
+
+// Appends to out what brings the terminal from sent to wanted over the visible part (rows and
+// columns from 0, up to 30x80), and records it in sent and state. Cells that did not change
+// cost nothing; the colour is set only where it changes and never reset between cells; the
+// cursor moves only over gaps.
+void appendScreenChanges(const ScreenCopy& wanted, SentCells& sent, OutputState& state,
+                         const OutputStrings& strings, int visibleRows, int visibleColumns,
+                         std::string& out);
+
+// Puts the attributes and the character set back to the terminal's normal ones.
+void appendNormalAttributes(OutputState& state, const OutputStrings& strings, std::string& out);
 
 extern ScreenCopy screenCopy;
 extern PointerState pointer;
@@ -79,9 +127,11 @@ bool enterTerminal();
 // Leaves it again; nothing when it is not entered.
 void leaveTerminal();
 
-// Draws one cell of the copy on the terminal's screen (sent at the next refresh).
+// Marks a cell of the copy as drawn; the terminal gets it at the next sendScreen.
 void drawCell(int row, int column);
-// Draws every cell again and has the terminal's screen repainted whole.
+// Sends the cells that changed since the screen was last sent.
+void sendScreen();
+// Clears the terminal's screen and sends every cell again.
 void redrawScreen();
 
 // Whether the terminal description names a mouse and both standard streams are terminals;

@@ -249,9 +249,7 @@ void pumpInput(int waitMs) {
     }
     // An idle poll sends nothing and asks ncurses for nothing but the input.
     if (session.screenChanged) {
-        wnoutrefresh(stdscr);
-        doupdate();
-        session.screenChanged = false;
+        sendScreen();
     }
     int wait = waitMs;
     while (!pointer.changeUnread && takeEvent(wait)) {

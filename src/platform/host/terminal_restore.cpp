@@ -148,6 +148,7 @@ void recordEmergencyRestore() {
     emergencyLength = 0;
     // CAN ends an escape sequence that the program was interrupted in the middle of.
     appendEmergencyByte('\030');
+    appendCapability("rmacs");
     appendCapability("sgr0");
     if (session.mouseEnabled) {
         appendText("\033[?1003l\033[?1006l\033[?1002l\033[?1000l");

@@ -1,9 +1,11 @@
 // The terminal session with ncurses: entering and leaving the terminal mode, the colours, the
 // mouse reports, and drawing the layer's copy of the 80x30 cells.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <curses.h>
 #include <langinfo.h>
@@ -26,6 +28,9 @@ Refusal refusal;
 namespace {
 
 SCREEN* screen = nullptr;
+OutputStrings outputStrings;
+OutputState outputState;
+SentCells sentCells;
 
 // Any-motion tracking, so the pointer's cell is known without a button held.
 constexpr const char* AnyMotionOn = "\033[?1003h";
@@ -35,15 +40,19 @@ constexpr const char* AnyMotionOff = "\033[?1003l";
 constexpr const char* ExtendedEncodingsOff = "\033[?1006l\033[?1015l\033[?1005l";
 constexpr const char* SgrKmous = "\033[<";
 
-// Sequences that ncurses has no call for go straight to the terminal, after ncurses' output.
-void writeToTerminal(const char* sequence) {
-    std::size_t length = std::strlen(sequence);
+// The layer's own output goes straight to the terminal, after ncurses' output.
+void writeToTerminal(std::string_view bytes) {
+    const char* next = bytes.data();
+    std::size_t length = bytes.size();
     while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, sequence, length);
+        const ssize_t written = write(STDOUT_FILENO, next, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
         if (written <= 0) {
             return;
         }
-        sequence += written;
+        next += written;
         length -= static_cast<std::size_t>(written);
     }
 }
@@ -100,22 +109,78 @@ bool kmousIsSgr() {
     return kmous != nullptr && std::strcmp(kmous, SgrKmous) == 0;
 }
 
-void setUpColours() {
-    if (!has_colors() || start_color() == ERR) {
-        return;
+std::string parameterised(const char* capabilityName, int first, int second = 0) {
+    const char* value = capability(capabilityName);
+    if (value == nullptr) {
+        return {};
     }
-    // Pair 0 is left to the terminal's own colours: ncurses then ends each update with the
-    // attribute reset alone, without setting white on black again.
-    assume_default_colors(-1, -1);
-    session.brightByBold = COLORS < 16;
-    for (int index = 0; index < 16; ++index) {
-        int colour = terminalColourOf(index);
-        if (session.brightByBold) {
-            colour &= 7;
+    const char* expanded = tiparm(value, first, second);
+    return expanded == nullptr ? std::string() : std::string(expanded);
+}
+
+std::string plain(const char* capabilityName) {
+    const char* value = capability(capabilityName);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// ASCII stand-ins for the ACS letters that the terminal's set lacks or would send as a byte
+// from 0x80 to 0x9F.
+char asciiOfLineDrawing(char letter) {
+    switch (letter) {
+    case 'q':
+        return '-';
+    case 'x':
+        return '|';
+    case 'a':
+        return ':';
+    case 'h':
+    case '0':
+        return '#';
+    default:
+        return '+';
+    }
+}
+
+// The strings of the terminal description in use, for the layer's own output of the cells.
+void takeOutputStrings() {
+    OutputStrings strings;
+    strings.utf8 = session.utf8;
+    const int colours = tigetnum("colors");
+    strings.colours = colours >= 8 && capability("setaf") != nullptr;
+    strings.brightByBold = colours < 16;
+    strings.lastCellScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    strings.resetAttributes = plain("sgr0");
+    strings.bold = plain("bold");
+    if (strings.colours) {
+        strings.blackBackground = parameterised("setab", COLOR_BLACK);
+        for (int index = 0; index < 16; ++index) {
+            const int colour = terminalColourOf(index);
+            strings.foreground[static_cast<std::size_t>(index)] =
+                parameterised("setaf", strings.brightByBold ? (colour & 7) : colour);
         }
-        init_pair(static_cast<short>(index + 1), static_cast<short>(colour), COLOR_BLACK);
     }
-    session.pairsReady = true;
+    strings.lineDrawingOn = plain("smacs");
+    strings.lineDrawingOff = plain("rmacs");
+    for (const char letter : std::string_view("lkmjtuvwqxnah0")) {
+        const auto index = static_cast<std::size_t>(letter);
+        const chtype shown = NCURSES_ACS(letter);
+        const auto byte = static_cast<unsigned char>(shown & A_CHARTEXT);
+        const bool inSet = (shown & A_ALTCHARSET) != 0 && !strings.lineDrawingOn.empty();
+        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F)) {
+            strings.lineDrawingBytes[index] = asciiOfLineDrawing(letter);
+            strings.lineDrawingInSet[index] = false;
+        } else {
+            strings.lineDrawingBytes[index] = static_cast<char>(byte);
+            strings.lineDrawingInSet[index] = inSet;
+        }
+    }
+    strings.cursorAddress = [](int row, int column) {
+        return parameterised("cup", row, column);
+    };
+    if (capability("hpa") != nullptr) {
+        strings.columnAddress = [](int column) { return parameterised("hpa", column); };
+    }
+    outputStrings = std::move(strings);
 }
 
 // ncurses requests the report encoding that the description's kmous names (SGR for
@@ -241,7 +306,10 @@ bool enterTerminal() {
     }
     session.lost = false;
     setUpScreenModes();
-    setUpColours();
+    takeOutputStrings();
+    // ncurses sends its start (the alternate screen, keypad, cursor) and clears; from here on
+    // the layer alone draws, and ncurses' own screen stays blank and untouched.
+    wrefresh(stdscr);
     enableMouse();
     session.active = true;
     // Again, now with the mouse tracking to switch off.
@@ -255,6 +323,9 @@ void leaveTerminal() {
     }
     holdEndingSignals(true);
     session.active = false;
+    std::string normal;
+    appendNormalAttributes(outputState, outputStrings, normal);
+    writeToTerminal(normal);
     endSession();
     if (session.mouseEnabled) {
         writeToTerminal(AnyMotionOff);
@@ -265,42 +336,35 @@ void leaveTerminal() {
     holdEndingSignals(false);
 }
 
-void drawCell(int row, int column) {
-    if (!session.active) {
+void drawCell(int, int) {
+    if (session.active) {
+        session.screenChanged = true;
+    }
+}
+
+void sendScreen() {
+    if (!session.active || session.lost) {
         return;
     }
-    const ScreenCell& cell =
-        screenCopy.cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-    const attr_t attributes = (session.brightByBold && cell.colour >= 8) ? A_BOLD : A_NORMAL;
-    const short pair = session.pairsReady ? static_cast<short>(cell.colour + 1) : 0;
-    // The bottom right cell of an 80x30 terminal is written, though ncurses answers ERR for it.
-    if (session.utf8) {
-        const wchar_t glyph[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.character)), L'\0'};
-        cchar_t drawn{};
-        setcchar(&drawn, glyph, attributes, pair, nullptr);
-        mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
-    } else {
-        const NarrowGlyph glyph = narrowGlyphOfCp437(cell.character);
-        const chtype character = glyph.lineDrawing
-                                     ? NCURSES_ACS(glyph.character)
-                                     : static_cast<chtype>(static_cast<unsigned char>(glyph.character));
-        mvwaddch(stdscr, row - 1, column - 1, character | attributes | COLOR_PAIR(pair));
-    }
-    session.screenChanged = true;
+    std::string out;
+    appendScreenChanges(screenCopy, sentCells, outputState, outputStrings, LINES, COLS, out);
+    writeToTerminal(out);
+    session.screenChanged = false;
 }
 
 void redrawScreen() {
-    if (!session.active) {
+    if (!session.active || session.lost) {
         return;
     }
-    werase(stdscr);
-    for (int row = 1; row <= ScreenRows; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            drawCell(row, column);
-        }
-    }
-    clearok(curscr, TRUE);
+    // After a resize ncurses has its own blank screen to send first.
     wrefresh(stdscr);
+    std::string out;
+    appendNormalAttributes(outputState, outputStrings, out);
+    out += plain("clear");
+    outputState = OutputState{};
+    sentCells = SentCells{};
+    appendScreenChanges(screenCopy, sentCells, outputState, outputStrings, LINES, COLS, out);
+    writeToTerminal(out);
     session.screenChanged = false;
 }
 
