@@ -35,9 +35,11 @@ void mountDrive(char letter, const std::filesystem::path& hostDirectory);
 void loadUserDriveTable();
 
 // Makes the drive whose host directory is the longest prefix of workingDirectory the current
-// drive, and the rest of the path (in DOS form) its current directory. It starts a run: the
-// names of directories are read afresh from here on, and then hold.
-void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory);
+// drive, and the rest of the path (in DOS form) its current directory; a directory on the way
+// that cannot be listed keeps the name of the component below it. False, with nothing
+// changed, when the working directory lies on no drive (or is empty): the caller ends the run.
+// It starts a run: the names of directories are read afresh from here on, and then hold.
+bool setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory);
 
 // ---- Drives and directories ----------------------------------------------------------------
 
@@ -163,6 +165,11 @@ bool closeFile(DosFile* file);
 
 // Closes every open file. Files being written are abandoned: their targets stay as they were.
 void closeAllFiles();
+
+// Removes the temporary files of every write in progress, leaving their targets as they were;
+// the writes can no longer succeed. Async-signal-safe (unlink only), for a signal handler or
+// the last step of an exit.
+void removeTemporaryFiles();
 
 // ---- Host paths (for tests and tools) ------------------------------------------------------
 

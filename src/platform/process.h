@@ -15,7 +15,10 @@ struct ProcessExit {
 // ProcessExit instead.
 [[noreturn]] void exitProcess(int code);
 
-// Sets up the host process for the program: writes past a file-size limit fail as errors.
+// Sets up the host process for the program: writes past a file-size limit fail as errors, and
+// every signal whose default ends the process (and was not ignored at the start) first removes
+// the temporary files of unfinished writes, then ends the process as it would have; so does an
+// exit. Handlers installed later must hand such a signal on to the action they found.
 void prepareHostProcess();
 
 // Tests turn exits into ProcessExit exceptions.

@@ -1,5 +1,6 @@
 // Drive table, start directory, per-drive current directories and path resolution.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "platform/dos.h"
+#include "platform/unprivileged_run.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -49,6 +51,74 @@ TEST_F(DosDrives, StartDriveIsTheLongestMountedPrefix) {
     EXPECT_EQ(currentDirectory(), "D:\\DOOM");
     selectDrive(DriveC);
     EXPECT_EQ(currentDirectory(), "C:\\") << "other drives start at their root";
+}
+
+TEST_F(DosDrives, AWorkingDirectoryOnNoDriveIsReportedAndChangesNothing) {
+    tree.makeDirectory("elsewhere/DOOM");
+    tree.makeDirectory("cd/DOOM"); // "c" is a prefix of its name, not of its path
+    platform::mountDrive('D', tree.path("c/Games"));
+    struct Case {
+        const char* name;
+        std::filesystem::path working;
+        bool onDrive;
+        const char* directory; // afterwards
+    };
+    const Case cases[] = {
+        {"outside every drive", tree.path("elsewhere/DOOM"), false, "C:\\"},
+        {"beside a drive", tree.path("cd/DOOM"), false, "C:\\"},
+        {"no path at all", {}, false, "C:\\"},
+        {"inside a drive", tree.path("c/Games/doom"), true, "D:\\DOOM"},
+        {"a drive's root", tree.path("c/Games"), true, "D:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.startIn("c");
+        EXPECT_EQ(platform::setStartFromWorkingDirectory(c.working), c.onDrive);
+        EXPECT_EQ(currentDirectory(), c.directory);
+    }
+}
+
+// As an ordinary user, below a directory that may be searched but not listed: the start
+// directory keeps its own name, and the files in it are reached under that name.
+TEST(DosDrivesUnprivileged, AStartBelowAnUnlistableDirectoryKeepsItsName) {
+    platformtest::runUnprivileged([]() -> std::string {
+        struct Case {
+            const char* start;
+            mode_t parentMode;
+            const char* directory;
+        };
+        const Case cases[] = {
+            {"c/Locked/doom", 0711, "C:\\LOCKED\\DOOM"},
+            {"c/Locked/Doom", 0711, "C:\\LOCKED\\DOOM"},
+            {"c/Locked/Doom Stuff", 0711, "C:\\LOCKED\\DOOMST~1"},
+            {"c/Locked/Doom Stuff/wads", 0711, "C:\\LOCKED\\DOOMST~1\\WADS"},
+            {"c/Locked/Doom Stuff", 0311, "C:\\LOCKED\\DOOMST~1"},
+        };
+        std::string failures;
+        for (const Case& c : cases) {
+            testsupport::DosTree tree;
+            tree.write(std::string(c.start) + "/KESTREL.CFG", "DOOMDIR C:\\DOOM\r\n");
+            chmod(tree.path("c/Locked").c_str(), c.parentMode);
+            tree.startIn(c.start);
+            const std::string trace =
+                std::string(c.start) + " below mode " + std::to_string(c.parentMode) + ": ";
+            if (currentDirectory() != c.directory) {
+                failures += trace + "named " + currentDirectory() + "; ";
+            }
+            platform::DosFile* file =
+                platform::openFile("KESTREL.CFG", platform::OpenMode::ReadText);
+            if (file == nullptr) {
+                failures += trace + "KESTREL.CFG cannot be opened there; ";
+            }
+            platform::closeFile(file);
+            if (hostPathOf(std::string(c.directory) + "\\KESTREL.CFG") !=
+                tree.path(std::string(c.start) + "/KESTREL.CFG")) {
+                failures += trace + "its path leads elsewhere; ";
+            }
+            chmod(tree.path("c/Locked").c_str(), 0755);
+        }
+        return failures;
+    });
 }
 
 TEST_F(DosDrives, ChangeDirectoryResolvesPathsLikeDos) {

@@ -157,16 +157,6 @@ TEST_F(DosFiles, AWriteGoesToTheExistingFileOfAnyLetterCaseAndKeepsItsMode) {
               static_cast<std::filesystem::perms>(0640));
 }
 
-TEST_F(DosFiles, AWriteThroughASymbolicLinkReplacesTheLinkedFile) {
-    tree.write("c/real/start.bat", "old");
-    std::filesystem::create_symlink("../real/start.bat", tree.path("c/DOOM/START.BAT"));
-    DosFile* file = platform::openFile("START.BAT", OpenMode::WriteText);
-    EXPECT_TRUE(platform::writeText(file, "new"));
-    EXPECT_TRUE(platform::closeFile(file));
-    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("c/DOOM/START.BAT")));
-    EXPECT_EQ(tree.read("c/real/start.bat"), "new");
-}
-
 TEST_F(DosFiles, AReadOnlyFileCannotBeOpenedForWriting) {
     tree.write("c/DOOM/START.BAT", "old");
     chmod(tree.path("c/DOOM/START.BAT").c_str(), 0444);

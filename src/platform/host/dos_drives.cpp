@@ -1,9 +1,11 @@
 // The drive table, each drive's current directory, and DOS path resolution.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <new>
 #include <unordered_map>
 
 #include "platform/dos.h"
@@ -119,6 +121,27 @@ std::string_view takeLeaf(std::string_view& path) {
     return leaf;
 }
 
+// Entries of directories that cannot be read, learned from the working directory's path. A walk
+// finds an entry of such a directory only by trying the name it is given, so a start directory
+// whose host name is not its DOS name (long, blanks, mixed case) is kept here, so that walks
+// still reach it under the name the start directory shows.
+struct LearnedEntry {
+    std::string directory; // host path of the unreadable directory
+    std::string dos;
+    std::string host;
+};
+std::vector<LearnedEntry> learnedEntries;
+
+const LearnedEntry* learnedEntry(const std::string& directory, std::string_view part) {
+    const std::string dos = dosnames::shortFormOf(part);
+    for (const LearnedEntry& entry : learnedEntries) {
+        if (entry.directory == directory && entry.dos == dos) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 // ".." from a directory: its parent, or the root again at the root.
 void stepUp(host::DosLocation& location) {
     if (location.dosNames.empty()) {
@@ -145,11 +168,12 @@ bool stepInto(host::DosLocation& location, std::string_view part) {
         return true;
     }
     const host::DirEntry* entry = host::findEntry(location, part);
-    if (entry == nullptr) {
+    const LearnedEntry* learned = entry == nullptr ? learnedEntry(location.host, part) : nullptr;
+    if (entry == nullptr && learned == nullptr) {
         return false;
     }
-    host::appendHostName(location.host, entry->host);
-    location.dosNames.push_back(entry->dos);
+    host::appendHostName(location.host, entry != nullptr ? entry->host : learned->host);
+    location.dosNames.push_back(entry != nullptr ? entry->dos : learned->dos);
     return true;
 }
 
@@ -215,9 +239,14 @@ bool componentsBelow(const std::filesystem::path& base, const std::filesystem::p
     return true;
 }
 
+// A path without links, "." or "..", as far as it exists. Want of memory is not a reason to
+// take the path as written: it ends the run as anywhere else.
 std::filesystem::path canonicalOf(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (error == std::errc::not_enough_memory) {
+        throw std::bad_alloc();
+    }
     return error ? path.lexically_normal() : canonical;
 }
 
@@ -270,8 +299,9 @@ std::filesystem::path userDriveTablePath() {
     return {};
 }
 
-// The DOS name of a host entry; in a directory that cannot be read, its upper-cased name when
-// that is a valid 8.3 name. Empty when it has none.
+// The DOS name of a host entry. In a directory that cannot be read, the name that the entry
+// would have were it the directory's only one, learned for the walks that pass there. Empty
+// when it has none.
 std::string dosNameOf(const std::string& directory, const std::string& hostName) {
     const host::DirListing& listing = host::listingOf(directory);
     for (const host::DirEntry& entry : listing.entries) {
@@ -279,8 +309,37 @@ std::string dosNameOf(const std::string& directory, const std::string& hostName)
             return entry.dos;
         }
     }
-    const std::string upper = dosnames::upperCased(hostName);
-    return (!listing.readable && dosnames::isValidShortName(upper)) ? upper : std::string{};
+    if (listing.readable) {
+        return {};
+    }
+    std::string dos = dosnames::assignDosNames({hostName}).front();
+    if (!dos.empty() && learnedEntry(directory, dos) == nullptr) {
+        learnedEntries.push_back(LearnedEntry{directory, dos, hostName});
+    }
+    return dos;
+}
+
+// The whole of a small text file read at once; empty when it is not a regular file that can
+// be read.
+std::string contentsOf(const std::filesystem::path& path) {
+    std::string text;
+    const int descriptor = host::openRegularFile(path.native());
+    if (descriptor < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+    return text;
 }
 
 } // namespace
@@ -337,6 +396,7 @@ std::string newFilePath(const std::string& directory, std::string_view leaf) {
 void resetDrives() {
     table = freshTable();
     host::forgetAllListings();
+    learnedEntries.clear();
 }
 
 void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
@@ -358,9 +418,12 @@ void loadUserDriveTable() {
     if (file.empty()) {
         return;
     }
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string text = contentsOf(file);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string line(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
         char letter = 0;
         std::filesystem::path directory;
         if (parseDriveLine(line, letter, directory) && isDirectory(directory.c_str())) {
@@ -369,12 +432,13 @@ void loadUserDriveTable() {
     }
 }
 
-void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory) {
+bool setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory) {
     if (workingDirectory.empty()) {
-        return;
+        return false;
     }
     // A run starts here: every directory's names are read afresh at their first use.
     host::forgetAllListings();
+    learnedEntries.clear();
     const std::filesystem::path working = canonicalOf(workingDirectory);
     int best = 0;
     std::size_t bestDepth = 0;
@@ -393,7 +457,7 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
         }
     }
     if (best == 0) {
-        return;
+        return false;
     }
     Drive& drive = table.drives[static_cast<std::size_t>(best - 1)];
     table.current = best;
@@ -408,6 +472,7 @@ void setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory)
         drive.currentDirectory.push_back(dos);
         host::appendHostName(hostPath, name);
     }
+    return true;
 }
 
 int currentDrive() {

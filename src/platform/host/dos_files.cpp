@@ -1,10 +1,14 @@
 // DosFile: buffered file streams with DOS text mode. A written file goes to a hidden temporary
-// sibling that replaces the target only when every write and the close succeeded.
+// sibling that replaces the target only when every write and the close succeeded; the names of
+// the temporary files in use are kept where a signal handler can remove them.
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -28,8 +32,10 @@ struct DosFile {
     bool endReached = false;           // a read met the end
     bool textEnded = false;            // Ctrl-Z seen in text mode
     bool failed = false;               // a write failed
-    std::filesystem::path target;      // written files: the file to replace
-    std::filesystem::path temporary;   // written files: where the data goes first
+    std::string target;                // written files: the name to replace
+    std::string temporary;             // written files: where the data goes first
+    std::string directory;             // written files: the directory of both
+    int temporarySlot = -1;            // written files: the slot that holds temporary's name
 };
 
 namespace {
@@ -71,20 +77,48 @@ bool isOpen(const DosFile* file) {
 
 // ---- Reading ----
 
-// Opens without blocking on a fifo, then insists on a regular file.
-int openForReading(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
+// Reopens the file that an O_PATH descriptor stands for, for reading. Without /proc the name is
+// opened again and must still lead to the file whose type was checked.
+int reopenForReading(int handle, const std::string& path, const struct stat& checked) {
+    char reopen[32];
+    std::snprintf(reopen, sizeof reopen, "/proc/self/fd/%d", handle);
+    const int descriptor = open(reopen, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor >= 0 || errno != ENOENT) {
+        return descriptor;
+    }
+    const int byName = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat status {};
+    if (byName >= 0 && (fstat(byName, &status) != 0 || status.st_dev != checked.st_dev ||
+                        status.st_ino != checked.st_ino)) {
+        close(byName);
+        return -1;
+    }
+    return byName;
+}
+
+} // namespace
+
+namespace host {
+
+// An O_PATH descriptor reaches the file without opening it (no device driver, no fifo that
+// waits for a writer), so its type is known before anything is opened.
+int openRegularFile(const std::string& path) {
+    const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle < 0) {
         return -1;
     }
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return -1;
+    int descriptor = -1;
+    if (fstat(handle, &status) == 0 && S_ISREG(status.st_mode)) {
+        descriptor = reopenForReading(handle, path, status);
     }
-    // O_NONBLOCK stays: it has no effect on the reads of a regular file.
+    close(handle);
     return descriptor;
 }
+
+} // namespace host
+
+namespace {
 
 bool refill(DosFile* file) {
     if (!file->readAhead) {
@@ -149,68 +183,148 @@ mode_t currentUmask() {
     return mask;
 }
 
-// The file that a write replaces: the host file of the name in any letter case, followed
-// through symbolic links so that a link keeps pointing at the new data; else the new name.
-// Empty when the name is a directory, read-only or cannot be made.
-std::filesystem::path writeTarget(std::string_view dosPath, mode_t& mode) {
+// ---- Temporary files ----
+
+// The names of the temporary files of the writes in progress, in fixed slots that a signal
+// handler can walk without a lock or an allocation. A slot is taken with every signal held, so a
+// handler never sees a file that exists and is not yet named here; it belongs to the process
+// that filled it (a forked child never removes its parent's files).
+constexpr std::size_t MaxTemporaries = 8;
+
+struct TemporaryName {
+    std::atomic<pid_t> owner{0}; // 0: the slot is free
+    char path[PATH_MAX]{};
+};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+TemporaryName temporaries[MaxTemporaries];
+
+// Holds every signal that can be held while it lives.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &saved_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_{};
+};
+
+int freeTemporarySlot() {
+    for (std::size_t i = 0; i < MaxTemporaries; ++i) {
+        if (temporaries[i].owner.load() == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Creates a temporary file from a mkostemp template and names it in a slot; the descriptor, or
+// -1 when no slot is free or the file cannot be made.
+int createTemporary(std::string& path, int& slot) {
+    if (path.size() >= PATH_MAX) {
+        return -1;
+    }
+    const SignalsHeld held;
+    slot = freeTemporarySlot();
+    if (slot < 0) {
+        return -1;
+    }
+    const int descriptor = mkostemp(path.data(), O_CLOEXEC);
+    if (descriptor >= 0) {
+        TemporaryName& name = temporaries[slot];
+        std::memcpy(name.path, path.c_str(), path.size() + 1);
+        name.owner.store(getpid());
+    }
+    return descriptor;
+}
+
+// Renames a temporary file over its target (when keep is set) or removes it, and frees its
+// slot; one step as far as a signal handler can see. True when the rename was made.
+bool finishTemporary(DosFile* file, bool keep) {
+    const SignalsHeld held;
+    const bool renamed = keep && std::rename(file->temporary.c_str(), file->target.c_str()) == 0;
+    if (!renamed) {
+        unlink(file->temporary.c_str());
+    }
+    if (file->temporarySlot >= 0) {
+        temporaries[file->temporarySlot].owner.store(0);
+        file->temporarySlot = -1;
+    }
+    return renamed;
+}
+
+// ---- The written name ----
+
+// The name that a write replaces: the host entry of the name in any letter case, else the new
+// name. A symbolic link is replaced itself, whatever it points at, so that a link planted in a
+// shared directory cannot send the data (and root's ownership) to another file. Empty when the
+// name is a directory (or a link to one), a read-only file, a device, fifo or socket, or cannot
+// be made; mode is the new file's mode.
+std::string writeTarget(std::string_view dosPath, mode_t& mode, std::string& directoryPath) {
     host::DosLocation directory;
     std::string leaf;
     if (!host::resolveParent(dosPath, directory, leaf) || leaf.empty()) {
         return {};
     }
+    directoryPath = directory.host;
+    mode = 0666 & ~currentUmask();
     const host::DirEntry* entry = host::findEntry(directory, leaf);
     if (entry == nullptr) {
-        mode = 0666 & ~currentUmask();
         return host::newFilePath(directory.host, leaf);
     }
-    std::filesystem::path target = host::joinedHostPath(directory.host, entry->host);
-    struct stat status {};
-    if (stat(target.c_str(), &status) != 0) {
-        // A dangling link: write the name itself.
-        mode = 0666 & ~currentUmask();
-        return target;
+    std::string target = host::joinedHostPath(directory.host, entry->host);
+    struct stat own {};
+    if (lstat(target.c_str(), &own) != 0) {
+        return target; // gone since the directory was read: a new file
+    }
+    if (S_ISLNK(own.st_mode)) {
+        struct stat linked {};
+        const bool toDirectory = stat(target.c_str(), &linked) == 0 && S_ISDIR(linked.st_mode);
+        return toDirectory ? std::string{} : target;
     }
     // DOS refuses to open a read-only file or a directory for writing.
-    if (!S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) == 0) {
+    if (!S_ISREG(own.st_mode) || (own.st_mode & S_IWUSR) == 0) {
         return {};
     }
-    mode = status.st_mode & 07777;
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(target, error);
-    return error ? target : real;
+    mode = own.st_mode & 07777;
+    return target;
 }
 
 DosFile* openForWriting(std::string_view dosPath) {
     mode_t mode = 0;
-    const std::filesystem::path target = writeTarget(dosPath, mode);
-    if (target.empty()) {
-        return nullptr;
-    }
-    std::string temporary =
-        (target.parent_path() / (std::string(host::TemporaryPrefix) + "XXXXXX")).native();
-    const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    if (fchmod(descriptor, mode) != 0) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return nullptr;
-    }
-    host::forgetListing(target.parent_path().native());
     auto file = std::make_unique<DosFile>();
-    file->descriptor = descriptor;
+    file->target = writeTarget(dosPath, mode, file->directory);
+    if (file->target.empty()) {
+        return nullptr;
+    }
+    file->temporary =
+        host::joinedHostPath(file->directory, std::string(host::TemporaryPrefix) + "XXXXXX");
+    file->descriptor = createTemporary(file->temporary, file->temporarySlot);
+    if (file->descriptor < 0) {
+        return nullptr;
+    }
     file->mode = OpenMode::WriteText;
-    file->target = target;
-    file->temporary = temporary;
+    if (fchmod(file->descriptor, mode) != 0) {
+        close(file->descriptor);
+        finishTemporary(file.get(), false);
+        return nullptr;
+    }
+    host::forgetListing(file->directory);
     return registerFile(std::move(file));
 }
 
-// Closes a written file's descriptor and removes its temporary file: the target stays.
+// Closes a written file's descriptor and removes its temporary file: the target stays. Nothing
+// here allocates, so a run that ends for want of memory still removes the file.
 void abandon(DosFile* file) {
     close(file->descriptor);
-    unlink(file->temporary.c_str());
-    host::forgetListing(file->temporary.parent_path().native());
+    finishTemporary(file, false);
+    host::forgetListing(file->directory);
 }
 
 } // namespace
@@ -220,7 +334,7 @@ DosFile* openFile(std::string_view dosPath, OpenMode mode) {
         return openForWriting(dosPath);
     }
     const std::string path = host::resolveEntry(dosPath);
-    const int descriptor = path.empty() ? -1 : openForReading(path);
+    const int descriptor = path.empty() ? -1 : host::openRegularFile(path);
     if (descriptor < 0) {
         return nullptr;
     }
@@ -363,11 +477,8 @@ bool closeFile(DosFile* file) {
     }
     bool written = flushOutput(file);
     written = close(file->descriptor) == 0 && written;
-    written = written && rename(file->temporary.c_str(), file->target.c_str()) == 0;
-    if (!written) {
-        unlink(file->temporary.c_str());
-    }
-    host::forgetListing(file->target.parent_path().native());
+    written = finishTemporary(file, written);
+    host::forgetListing(file->directory);
     releaseFile(file);
     return written;
 }
@@ -381,6 +492,15 @@ void closeAllFiles() {
         }
     }
     openFiles.clear();
+}
+
+void removeTemporaryFiles() {
+    const pid_t self = getpid();
+    for (TemporaryName& name : temporaries) {
+        if (name.owner.load() == self) {
+            unlink(name.path);
+        }
+    }
 }
 
 } // namespace platform

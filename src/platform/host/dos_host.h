@@ -104,6 +104,10 @@ bool resolveParent(std::string_view dosPath, DosLocation& parent, std::string& l
 // Resolves a DOS path to an existing entry's host path; empty when there is none.
 std::string resolveEntry(std::string_view dosPath);
 
+// Opens a host file for reading (links followed) when it is a regular file; -1 otherwise. A
+// device, fifo or socket is never opened: the type is checked before the file is opened.
+int openRegularFile(const std::string& path);
+
 // A host directory and a name in it, joined by one '/' (the root "/" already ends in one).
 std::string joinedHostPath(std::string_view directory, std::string_view name);
 

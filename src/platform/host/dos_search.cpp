@@ -168,8 +168,13 @@ bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes) {
     }
     const std::string path = host::resolveEntry(dosPath);
     struct stat status {};
-    if (path.empty() || stat(path.c_str(), &status) != 0) {
+    if (path.empty() || lstat(path.c_str(), &status) != 0) {
         return false;
+    }
+    // A symbolic link has no mode of its own, and its target is not the entry's to change: the
+    // link is never read-only and cannot be made so.
+    if (S_ISLNK(status.st_mode)) {
+        return (attributes & AttrReadOnly) == 0;
     }
     mode_t mode = status.st_mode & 07777;
     mode = (attributes & AttrReadOnly) != 0 ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
@@ -178,12 +183,15 @@ bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes) {
 
 bool deleteFile(std::string_view dosPath) {
     const std::string path = host::resolveEntry(dosPath);
+    struct stat own {};
     struct stat status {};
-    if (path.empty() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (path.empty() || lstat(path.c_str(), &own) != 0 || stat(path.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
         return false;
     }
-    // DOS refuses to delete a read-only file.
-    if ((status.st_mode & S_IWUSR) == 0) {
+    // DOS refuses to delete a read-only file; a link to a file is removed itself, and is never
+    // read-only.
+    if (!S_ISLNK(own.st_mode) && (status.st_mode & S_IWUSR) == 0) {
         return false;
     }
     const bool deleted = unlink(path.c_str()) == 0;

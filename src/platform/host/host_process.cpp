@@ -1,14 +1,87 @@
-// Process set-up on the host.
+// Process set-up on the host: the file-size signal, and the removal of the temporary files of
+// unfinished writes on every way out, signals included.
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
+#include "platform/dos.h"
 #include "platform/process.h"
 
 namespace platform {
+namespace {
+
+// The actions that the signals had before the program's own, by signal number.
+struct sigaction previousActions[NSIG] {};
+bool installed[NSIG]{};
+
+// Signals whose default action ends the process (the real-time ones are added at run time).
+constexpr int EndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+// Async-signal-safe: the temporary files go, then the signal is delivered again with the
+// action it had before, so the process ends as the signal says and the shell sees how. Another
+// handler installed over this one (the terminal's) restores this one and raises the signal
+// again, so both run.
+void onEndingSignal(int signal) {
+    const int savedErrno = errno;
+    removeTemporaryFiles();
+    if (signal > 0 && signal < NSIG && installed[signal]) {
+        sigaction(signal, &previousActions[signal], nullptr);
+        installed[signal] = false;
+    }
+    raise(signal);
+    errno = savedErrno;
+}
+
+void installEndingHandler(int signal) {
+    if (signal <= 0 || signal >= NSIG || installed[signal]) {
+        return;
+    }
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0) {
+        return;
+    }
+    // A signal the program was started with ignored (nohup) stays ignored.
+    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int other : EndingSignals) {
+        sigaddset(&action.sa_mask, other);
+    }
+    action.sa_flags = SA_RESTART;
+    previousActions[signal] = current;
+    installed[signal] = sigaction(signal, &action, nullptr) == 0;
+}
+
+void removeTemporaryFilesAtExit() {
+    removeTemporaryFiles();
+}
+
+bool prepared = false;
+
+} // namespace
 
 void prepareHostProcess() {
     // Past a file-size limit a write must fail with an error the program reports (the disk-full
     // and info-file messages), not end the process half-way with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    for (const int signal : EndingSignals) {
+        installEndingHandler(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        installEndingHandler(signal);
+    }
+    // An exit that no code of the program saw coming (std::exit from a library) still removes
+    // them; the program's own exits abandon their files before.
+    std::atexit(removeTemporaryFilesAtExit);
 }
 
 } // namespace platform
