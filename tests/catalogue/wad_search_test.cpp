@@ -161,8 +161,8 @@ TEST_F(WadSearch, EveryEntryKeepsTheIdentityOfItsHostFile) {
     addDirectory(0, ".", true);
     EXPECT_EQ(search(), -1) << run.error;
     ASSERT_EQ(entryCount, 2);
-    for (const auto& [index, host] : {std::pair{0, "c/GAMES/long name.wad"},
-                                      std::pair{1, "c/GAMES/SUB/S1.WAD"}}) {
+    for (const auto& [index, host] :
+         {std::pair{0, "c/GAMES/long name.wad"}, std::pair{1, "c/GAMES/SUB/S1.WAD"}}) {
         SCOPED_TRACE(host);
         struct stat status {};
         ASSERT_EQ(lstat(tree.path(host).c_str(), &status), 0);

@@ -382,11 +382,32 @@ TEST_F(DosNamesOnDisk, AFileReplacedOrRemovedBehindTheProgramIsNeverTakenForTheO
     EXPECT_EQ(tree.read("c/W/X.WAD"), "twin");
 }
 
+// A file that the program creates joins the names as DOSBox adds a file it creates: the entries
+// read before keep their names, whatever the directory holds meanwhile.
+TEST_F(DosNamesOnDisk, AnEntryTheProgramCreatesIsNamedLastAndRenamesNoOther) {
+    const std::map<std::string, std::string> before = expectedNames();
+    const std::string directory = tree.path("c/W").native();
+    EXPECT_EQ(search("*.WAD", 0).empty(), false);
+    writeBehindTheRun(tree.path("c/W/long name 0.wad"), "made by another program");
+    writeBehindTheRun(tree.path("c/W/long name e.wad"), "made by this one");
+    platform::host::noteNewEntry(directory, "long name e.wad");
+    platform::host::noteNewEntry(directory, "long name e.wad"); // once only
+    const platform::host::DirListing& listing = platform::host::listingOf(directory);
+    ASSERT_EQ(listing.entries.size(), before.size() + 1);
+    for (std::size_t i = 0; i + 1 < listing.entries.size(); ++i) {
+        EXPECT_EQ(listing.entries[i].dos, before.at(listing.entries[i].host));
+    }
+    EXPECT_EQ(listing.entries.back().host, "long name e.wad");
+    EXPECT_EQ(listing.entries.back().dos, "LONGNA~7.WAD") << "six aliases of LONGNA before it";
+    EXPECT_NE(platform::openFile("LONGNA~7.WAD", platform::OpenMode::ReadBinary), nullptr);
+    platform::closeAllFiles();
+}
+
 TEST(DosNamesUnreachable, EntriesThatDosBoxCannotOpenAreLeftOutAndNeverReached) {
     testsupport::DosTree tree;
-    for (const char* name : {"con.wad", "Nul", "com1.txt", "x;y.wad", "x=y.wad", "a.b.c",
-                             "\xc3\xa9t\xc3\xa9.wad", "semi[1].wad", "ok+.wad", "\xa0.wad",
-                             "conx.wad", "com5.wad"}) {
+    for (const char* name :
+         {"con.wad", "Nul", "com1.txt", "x;y.wad", "x=y.wad", "a.b.c", "\xc3\xa9t\xc3\xa9.wad",
+          "semi[1].wad", "ok+.wad", "\xa0.wad", "conx.wad", "com5.wad"}) {
         tree.write(std::string("c/U/") + name, "x");
     }
     tree.startIn("c/U");

@@ -199,8 +199,11 @@ bool startOfWalk(host::DosLocation& location, int driveNumber, bool absolute) {
     return true;
 }
 
-// One stat at the end shows that the whole way leads to a directory that is there now.
-bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf) {
+// One stat at the end shows that the whole way leads to a directory that is there now; a walk
+// to an entry that the caller then opens or stats leaves that to the caller (statEnd false, the
+// location's status left empty).
+bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf,
+          bool statEnd = true) {
     const int driveNumber = splitDrive(dosPath);
     const bool absolute = !dosPath.empty() && isSeparator(dosPath.front());
     if (!startOfWalk(location, driveNumber, absolute)) {
@@ -214,6 +217,10 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
         if (!stepInto(location, part)) {
             return false;
         }
+    }
+    if (!statEnd) {
+        location.status = {};
+        return true;
     }
     return isDirectory(location.host.c_str(), location.status);
 }
@@ -354,10 +361,14 @@ bool resolveParent(std::string_view dosPath, DosLocation& parent, std::string& l
     return walk(dosPath, parent, &leaf);
 }
 
+bool resolveParentByName(std::string_view dosPath, DosLocation& parent, std::string& leaf) {
+    return walk(dosPath, parent, &leaf, false);
+}
+
 std::string resolveEntry(std::string_view dosPath) {
     DosLocation parent;
     std::string leaf;
-    if (!resolveParent(dosPath, parent, leaf) || leaf.empty()) {
+    if (!resolveParentByName(dosPath, parent, leaf) || leaf.empty()) {
         return {};
     }
     if (leaf == "." || leaf == "..") {

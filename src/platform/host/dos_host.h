@@ -101,7 +101,13 @@ bool resolveDirectory(std::string_view dosPath, DosLocation& location);
 // component (empty for "C:\" or "SUB\").
 bool resolveParent(std::string_view dosPath, DosLocation& parent, std::string& leaf);
 
-// Resolves a DOS path to an existing entry's host path; empty when there is none.
+// resolveParent for a caller that opens or stats the entry itself, which shows whether the
+// way is still there: the directories are taken by their held names, with no system call once
+// they were read, and parent.status is left empty.
+bool resolveParentByName(std::string_view dosPath, DosLocation& parent, std::string& leaf);
+
+// Resolves a DOS path to an existing entry's host path; empty when there is none. The entry is
+// found by its directory's held names; that it is there is for the caller's own call to show.
 std::string resolveEntry(std::string_view dosPath);
 
 // Opens a host file for reading (links followed) when it is a regular file; -1 otherwise. A

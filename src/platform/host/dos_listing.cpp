@@ -96,7 +96,7 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
 // In a directory that can be searched but not read, the entry that a valid 8.3 name reaches
 // as it was given, upper-cased or lower-cased; nullptr when none is there.
 DirEntry* probeEntry(const std::string& directory, std::string_view dosName,
-                           const std::string& name) {
+                     const std::string& name) {
     if (!dosnames::isValidShortName(name)) {
         return nullptr;
     }
@@ -204,11 +204,10 @@ bool identityOnDisk(const std::string& path, EntryIdentity& identity) {
 DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
     DirListing& listing = listingOf(directory.host);
     const std::string name = dosnames::upperCased(dosName);
-    const auto found = std::lower_bound(
-        listing.reachable.begin(), listing.reachable.end(), name,
-        [&](std::uint32_t entry, const std::string& wanted) {
-            return listing.entries[entry].dos < wanted;
-        });
+    const auto found = std::lower_bound(listing.reachable.begin(), listing.reachable.end(), name,
+                                        [&](std::uint32_t entry, const std::string& wanted) {
+                                            return listing.entries[entry].dos < wanted;
+                                        });
     if (found != listing.reachable.end() && listing.entries[*found].dos == name) {
         return &listing.entries[*found];
     }

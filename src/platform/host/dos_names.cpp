@@ -61,8 +61,8 @@ constexpr std::array<bool, 256> OpenableBytes = [] {
 // Bases that name a device in DOS (whatever the extension): such an entry opens the device.
 // EMMXXXX0 is DOSBox's own EMS device, there with its default configuration.
 constexpr std::array<std::string_view, 13> DeviceNames = {
-    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
-    "EMMXXXX0",
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",     "COM3",
+    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "EMMXXXX0",
 };
 
 // The leading "~digits" of an alias's number part and the number they spell.
@@ -114,9 +114,8 @@ using SortedAliases =
 int compareWithAlias(std::string_view t, std::size_t tBase, std::string_view alias) {
     const AliasNumber number = numberOf(alias);
     const std::size_t shortBase = std::min<std::size_t>(8, tBase);
-    const std::size_t k = std::max(number.tilde, shortBase >= number.length
-                                                     ? shortBase - number.length
-                                                     : std::size_t{0});
+    const std::size_t k = std::max(
+        number.tilde, shortBase >= number.length ? shortBase - number.length : std::size_t{0});
     return comparePrefix(t, alias, k);
 }
 

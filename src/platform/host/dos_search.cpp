@@ -212,7 +212,7 @@ bool deleteFile(std::string_view dosPath, const FileIdentity& identity) {
 bool identityOf(std::string_view dosPath, FileIdentity& identity) {
     host::DosLocation parent;
     std::string leaf;
-    if (!host::resolveParent(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
+    if (!host::resolveParentByName(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
         leaf == "..") {
         return false;
     }
