@@ -1,7 +1,7 @@
 ; A DOS program that tries to open every name of a list, to learn which names DOS opens as files.
 ; It reads C:\NAMES.LST (names, each ended by a zero byte, so that a name may hold any other
-; byte; at most 28000 bytes, a name at most 127), opens each name for reading (INT 21h AX=3D00h) from the current drive and
-; directory, and writes one line per name to C:\OPEN.LOG:
+; byte; at most 28000 bytes, a name at most 127), opens each name for reading (INT 21h
+; AX=3D00h) from the current drive and directory, and writes one line per name to C:\OPEN.LOG:
 ;
 ;   FILE <hex>    opened, and it is a file
 ;   DEV <hex>     opened, and it is a device (IOCTL 4400h reports bit 7)

@@ -249,8 +249,9 @@ std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identi
     // with it, every reachable entry not seen yet.
     for (const bool unseen : {false, true}) {
         for (host::DirEntry& entry : listing.entries) {
-            const bool candidate = unseen ? (entry.reachable && entry.identity == host::EntryIdentity{})
-                                          : entry.identity == wantedIdentity;
+            const bool notSeen = entry.identity == host::EntryIdentity{};
+            const bool candidate =
+                unseen ? entry.reachable && notSeen : entry.identity == wantedIdentity;
             if (!candidate) {
                 continue;
             }
