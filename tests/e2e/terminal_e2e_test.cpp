@@ -3,9 +3,12 @@
 // a terminal that is too small or absent; after every run the terminal is as it was before.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <thread>
 
 #include "terminal_run.h"
 #include "tmux_session.h"
@@ -28,6 +31,10 @@ struct TerminalType {
     const char* term;
     bool sgr;
 };
+
+void PrintTo(const TerminalType& type, std::ostream* out) {
+    *out << type.term;
+}
 
 std::string clickReport(const TerminalType& type, int button, int column, int row, bool release) {
     if (type.sgr) {
@@ -123,6 +130,76 @@ TEST_P(TerminalMenu, EscapeAndTheRightButtonAbort) {
         EXPECT_FALSE(launchFileExists());
         expectTerminalRestored(session);
     }
+}
+
+// A player who never touches the mouse: the keyboard cursor from the start, light red on the
+// first entry, in every terminal that can report a mouse; cursor keys, Space, Delete and Y,
+// Enter give the launch.
+TEST_P(TerminalMenu, TheKeyboardAloneMakesTheLaunch) {
+    const TerminalType type = GetParam();
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(13, true), "ALPHA") == LightRed;
+    })) << session.screen(true);
+
+    session.press("Down");
+    session.press("Space");
+    session.press("Down");
+    session.press("DC");
+    ASSERT_TRUE(session.waitForText("ARE YOU SURE")) << session.screen();
+    session.press("y");
+    EXPECT_TRUE(e2e::waitUntil([&] { return !wadExists("GAMMA.WAD"); })) << session.screen();
+    EXPECT_TRUE(wadExists("ALPHA.WAD"));
+    session.press("s");
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"),
+              "-SKILL\r\n4\r\n-FILE\r\nWADS\\BETA.WAD\r\n");
+    expectTerminalRestored(session);
+}
+
+// Keys first, then the mouse: the first mouse report turns the mouse on once (the cursor entry
+// back in its normal colour, the field under the pointer highlighted), and the mouse alone
+// finishes the launch.
+TEST_P(TerminalMenu, TheFirstMouseReportHandsOverFromTheKeyboard) {
+    const TerminalType type = GetParam();
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    session.press("Down");
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(14, true), "BETA") == LightRed;
+    })) << session.screen(true);
+
+    session.sendBytes(motionReport(type, 2, 14));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(15, true), "GAMMA") == LightRed &&
+               foregroundAt(session.screenLine(14, true), "BETA") == LightGrey;
+    })) << session.screen(true);
+    // From now on the cursor keys no longer move a keyboard cursor over the list.
+    session.press("Up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(foregroundAt(session.screenLine(14, true), "BETA"), LightGrey);
+
+    session.sendBytes(clickReport(type, 0, 2, 14, false));
+    session.sendBytes(clickReport(type, 0, 2, 14, true));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(15, true), "GAMMA") == LightGreen;
+    })) << session.screen(true);
+    // START DOOM! by the mouse; it acts on the press (a release sent after it would reach the
+    // shell, as no terminal would send it once the program has switched reports off).
+    session.sendBytes(motionReport(type, 4, 8));
+    session.sendBytes(clickReport(type, 0, 4, 8, false));
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"),
+              "-FILE\r\nWADS\\GAMMA.WAD\r\n");
+    expectTerminalRestored(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMenu,
