@@ -14,9 +14,16 @@ namespace {
 constexpr std::size_t MaxBaseLength = 8;
 constexpr std::size_t MaxExtensionLength = 3;
 
-// The characters that DOS does not accept in a name. Everything else is let through, wildcards
-// and bytes 128-255 among them.
-constexpr std::string_view RejectedCharacters = "'(),/;=[]";
+// The characters that DOS does not accept in a name, and those that a batch line would take for
+// a redirection or a pipe ('<', '>', '|') or a quotation ('"'): a DOOM directory written on a
+// CD line of START.BAT as "\X>\AUTOEXEC.BAT" would empty that file. Everything else is let
+// through, wildcards and bytes 128-255 among them; control characters are refused as well.
+constexpr std::string_view RejectedCharacters = "'(),/;=[]<>|\"";
+
+bool isControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
 
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -29,7 +36,7 @@ bool componentIsValid(std::string_view component) {
     }
     int dots = 0;
     for (char c : component) {
-        if (RejectedCharacters.find(c) != std::string_view::npos) {
+        if (RejectedCharacters.find(c) != std::string_view::npos || isControlCharacter(c)) {
             return false;
         }
         if (c == '.' && ++dots > 1) {

@@ -60,9 +60,6 @@ inline constexpr const char* NotAWad = "ERROR - File %s is not a WAD file\n";
 inline constexpr const char* CannotWriteInfo = "ERROR - Cannot write WAD info file\n";
 inline constexpr const char* DriveReadError = "ERROR - Drive read error\n";
 inline constexpr const char* DiskFull = "ERROR - Cannot create file, disk full ?\n";
-// START.BAT's DOOM line would pass the 127 characters that DOS reads of a batch line.
-inline constexpr const char* CommandLineTooLong =
-    "ERROR - DOOM command line too long for DOS, select fewer WAD files\n";
 
 // After START.BAT is written: where it is (the start directory, "S:" at a root) and what next.
 inline constexpr const char* LaunchWritten =

@@ -3,18 +3,27 @@
 // START.BAT changes to the DOOM directory, runs DOOM (or IPXSETUP or SERSETUP) and returns to the
 // start directory. Up to DOOM 1.4 the parameters stand on its command line; from 1.5 on they go
 // to START.OPT, one item per line, and START.BAT names that file with an "@".
+//
+// DOOM's response-file reader takes a word as a run of bytes from '!' to 'z': a '~' of a DOS
+// alias, or any other byte outside that run, would split a path in two. DOOM puts the words
+// that follow "@file" on its command line after the file's own, so from the first marked file
+// whose path holds such a byte on, the files stand on the START.BAT line after the "@" word,
+// in their order. START.OPT keeps "-FILE" and the files before that one; when there are none,
+// START.OPT has no "-FILE" and the START.BAT line begins the list with it. Either way DOOM
+// sees one "-FILE" followed by every file in load order (it reads only the first "-FILE").
 #include "launch/launch_script_writer.h"
 
-#include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_records.h"
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
 #include "core/messages.h"
-#include "core/text_format.h"
+#include "launch/launch_words.h"
 #include "platform/dos.h"
 
 namespace launch {
@@ -23,119 +32,55 @@ namespace {
 // The DOOM version from which the parameters go to a response file.
 constexpr std::int16_t FirstResponseFileVersion = 5;
 
-constexpr const char* ProgramNames[] = {"DOOM", "IPXSETUP", "SERSETUP"};
+// The bytes that DOOM's response-file reader takes as part of a word.
+constexpr unsigned char FirstWordByte = '!';
+constexpr unsigned char LastWordByte = 'z';
 
-// One file being written: its stream, the separator between parameter items, and whether its
-// text is a batch file (where DOS expands '%').
-struct ScriptFile {
-    platform::DosFile* file = nullptr;
-    char separator = ' ';
-    bool isBatchFile = true;
-    std::int64_t bytesWritten = 0; // CR LF counted as two
-    std::size_t lineLength = 0;    // characters of the line being written
-};
+using core::withBackslash;
 
-// The longest line that DOS's batch reader takes, without its CR: past it the command tail that
-// DOOM gets is cut short, losing WAD files or cutting a path in the middle.
-constexpr std::size_t MaxBatchLineLength = 127;
-
-char driveLetter(int drive) {
-    return static_cast<char>(drive + 64);
+std::string driveText(int drive) {
+    return std::string(1, static_cast<char>(drive + 64)) + ":";
 }
 
-const char* programName(std::uint8_t playType) {
-    return (playType >= 1 && playType <= 3) ? ProgramNames[playType - 1] : ProgramNames[0];
-}
-
-// Every write is checked: a full disk ends the run, and the old files stay as they were because
-// the DOS layer replaces a file only when it is closed successfully.
-void put(ScriptFile& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void put(ScriptFile& out, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string text = core::formatTextV(format, arguments);
-    va_end(arguments);
-    if (!platform::writeText(out.file, text)) {
-        core::fatalError(1, core::msg::DiskFull);
-    }
-    out.bytesWritten += static_cast<std::int64_t>(text.size());
-    for (const char c : text) {
-        out.bytesWritten += c == '\n' ? 1 : 0;
-        out.lineLength = c == '\n' ? 0 : out.lineLength + 1;
-    }
-}
-
-platform::DosFile* create(const char* name) {
-    platform::DosFile* file = platform::openFile(name, platform::OpenMode::WriteText);
-    if (file == nullptr) {
-        core::fatalError(1, core::msg::DiskFull);
-    }
-    return file;
-}
-
-// Seeking to the end of what was written flushes the stream, so that a full disk shows before
-// another file is replaced.
-void flush(const ScriptFile& out) {
-    if (!platform::seekFile(out.file, out.bytesWritten)) {
-        core::fatalError(1, core::msg::DiskFull);
-    }
-}
-
-void close(platform::DosFile* file) {
-    if (!platform::closeFile(file)) {
-        core::fatalError(1, core::msg::DiskFull);
-    }
-}
-
-// A path as it must stand in the file: a batch file reads "%%" as one '%'.
-std::string pathText(const ScriptFile& out, std::string_view path) {
+// A path as it must stand on a START.BAT line: a batch file reads "%%" as one '%'.
+std::string batchText(std::string_view path) {
     std::string text;
     for (const char c : path) {
         text += c;
-        if (c == '%' && out.isBatchFile) {
+        if (c == '%') {
             text += '%';
         }
     }
     return text;
 }
 
-using core::withBackslash;
+// Whether DOOM's response-file reader would split the path or cut it short.
+bool splitsInResponseFile(std::string_view path) {
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FirstWordByte || byte > LastWordByte) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string startDirectoryWithoutDrive() {
     const std::string& start = core::start.startDirectory;
     return start.size() > 2 ? start.substr(2) : std::string("\\");
 }
 
-void writeHead(ScriptFile& bat) {
-    put(bat, "@ECHO OFF\n");
-    if (core::setup.doomDrive != 0) {
-        put(bat, "%c:\n", driveLetter(core::setup.doomDrive));
-    }
-    if (core::setup.doomDirectory != ".") {
-        put(bat, "CD %s\n", pathText(bat, core::setup.doomDirectory).c_str());
-    }
-    put(bat, "ECHO.| %s", programName(core::settings.playType));
-}
-
-void writeTail(ScriptFile& bat) {
-    if (core::setup.doomDrive != 0) {
-        put(bat, "%c:\n", driveLetter(core::start.startDrive));
-    }
-    if (core::setup.doomDirectory != ".") {
-        put(bat, "CD %s\n", pathText(bat, startDirectoryWithoutDrive()).c_str());
-    }
-}
-
 // The path of a selected entry as DOOM, started in the DOOM directory on the DOOM drive, finds
 // it: relative to the DOOM directory where it lies below it, otherwise with its full directory
 // and, off the DOOM drive, its drive letter. An entry on the start drive while the DOOM drive is
 // another one gets the start drive's letter, since a path without a letter names the DOOM drive.
+// A bare name that begins like a switch ('-', which would end DOOM's file list) or a response
+// file ('@') is written as a name of the current directory, ".\".
 std::string entryPath(const catalogue::WadEntry& entry) {
     const core::SetupState& run = core::setup;
     std::string path;
     if (entry.drive != run.doomDrive) {
-        const int drive = entry.drive == 0 ? core::start.startDrive : entry.drive;
-        path += core::formatText("%c:", driveLetter(drive));
+        path += driveText(entry.drive == 0 ? core::start.startDrive : entry.drive);
     }
     if (entry.directory != ".") {
         const std::string prefix = run.doomDirectory + "\\";
@@ -148,136 +93,231 @@ std::string entryPath(const catalogue::WadEntry& entry) {
             path += withBackslash(entry.directory);
         }
     }
-    return path + entry.fileName;
-}
-
-// A DOOM line that DOS would cut short is refused before START.BAT replaces the old one.
-void refuseOverlongLine(const ScriptFile& out) {
-    if (out.isBatchFile && out.lineLength > MaxBatchLineLength) {
-        core::fatalError(1, core::msg::CommandLineTooLong);
+    path += entry.fileName;
+    const bool bare = path.find_first_of(":\\") == std::string::npos;
+    if (bare && (path.starts_with('-') || path.starts_with(words::ResponseFileMark))) {
+        path.insert(0, words::CurrentDirectoryPrefix);
     }
+    return path;
 }
 
-bool anySelected() {
+std::vector<std::string> markedFilePaths() {
+    std::vector<std::string> paths;
     for (int i = 0; i < catalogue::entryCount; ++i) {
         if (catalogue::entries[i]->selected == 1) {
-            return true;
+            paths.push_back(entryPath(*catalogue::entries[i]));
         }
     }
-    return false;
+    return paths;
 }
 
-// Writes the items of the parameter list in their fixed order. The play type's item needs no
-// leading separator: the blank after the program name or the start of START.OPT is its place.
-void writeParameterList(ScriptFile& out, bool separatorDue) {
+// The items of the parameter list in their fixed order, the word of every separator apart:
+// "-WARP 2 5" is three words. -DEVPARM goes once, before the first of the monster switches and
+// the warp. The file list is not among them.
+std::vector<std::string> parameterWords() {
     const core::LaunchSettings& s = core::settings;
-    const char sep = out.separator;
+    std::vector<std::string> list;
+    const auto word = [&list](std::string_view text) { list.emplace_back(text); };
+    const auto number = [&list](int value) { list.push_back(std::to_string(value)); };
     bool devparmWritten = false;
-    const auto lead = [&] {
-        if (separatorDue) {
-            put(out, "%c", sep);
-        }
-        separatorDue = true;
-    };
     const auto devparm = [&] {
         if (!devparmWritten) {
-            put(out, "%s%c", "-DEVPARM", sep);
+            word(words::DevParm);
             devparmWritten = true;
         }
     };
 
     if (s.playType == 2) {
-        put(out, "%s%c%d", "-NODES", sep, s.nodes);
+        word(words::Nodes);
+        number(s.nodes);
     } else if (s.playType == 3) {
-        put(out, "%s%d", "-COM", s.comPort);
+        list.push_back(std::string(words::ComPort) + std::to_string(s.comPort));
     }
     if (s.skill != 3) {
-        lead();
-        put(out, "%s%c%d", "-SKILL", sep, s.skill);
+        word(words::Skill);
+        number(s.skill);
     }
     if (s.deathmatch == 1) {
-        lead();
-        put(out, "-DEATHMATCH");
+        word(words::Deathmatch);
     }
     if (s.altDeath == 1) {
-        lead();
-        put(out, "%s%c%s", "-DEATHMATCH", sep, "-ALTDEATH");
+        word(words::Deathmatch);
+        word(words::AltDeath);
     }
     const struct {
         std::uint8_t flag;
-        const char* text;
+        std::string_view text;
     } monsterSwitches[] = {
-        {s.noMonsters, "-NOMONSTERS"},
-        {s.respawn, "-RESPAWN"},
-        {s.fastMonsters, "-FAST"},
+        {s.noMonsters, words::NoMonsters},
+        {s.respawn, words::Respawn},
+        {s.fastMonsters, words::FastMonsters},
     };
     for (const auto& item : monsterSwitches) {
         if (item.flag == 1) {
-            lead();
             devparm();
-            put(out, "%s", item.text);
+            word(item.text);
         }
     }
     if (s.level != 1) {
-        lead();
         devparm();
-        put(out, "%s%c%d%c%d", "-WARP", sep, s.episode, sep, s.level);
+        word(words::Warp);
+        number(s.episode);
+        number(s.level);
     } else if (s.episode != 1) {
-        lead();
-        put(out, "%s%c%d", "-EPISODE", sep, s.episode);
+        word(words::Episode);
+        number(s.episode);
     }
     for (const core::ExtraSwitch& row : core::extraSwitches) {
         if (row.enabled == 1) {
-            lead();
-            put(out, "%s", row.switchText);
+            word(row.switchText);
         }
     }
-    if (anySelected()) {
-        lead();
-        put(out, "-FILE");
-        for (int i = 0; i < catalogue::entryCount; ++i) {
-            if (catalogue::entries[i]->selected == 1) {
-                put(out, "%c%s", sep, pathText(out, entryPath(*catalogue::entries[i])).c_str());
-            }
+    return list;
+}
+
+// The program line up to the program's name.
+std::string programLineStart() {
+    return std::string(words::EchoPipe) + " " +
+           std::string(words::programName(core::settings.playType));
+}
+
+void addHead(LaunchText& text) {
+    text.batchLines.emplace_back(words::EchoOff);
+    if (core::setup.doomDrive != 0) {
+        text.batchLines.push_back(driveText(core::setup.doomDrive));
+    }
+    if (core::setup.doomDirectory != ".") {
+        text.batchLines.push_back(std::string(words::ChangeDirectory) + " " +
+                                  batchText(core::setup.doomDirectory));
+    }
+}
+
+void addTail(LaunchText& text) {
+    if (core::setup.doomDrive != 0) {
+        text.batchLines.push_back(driveText(core::start.startDrive));
+    }
+    if (core::setup.doomDirectory != ".") {
+        text.batchLines.push_back(std::string(words::ChangeDirectory) + " " +
+                                  batchText(startDirectoryWithoutDrive()));
+    }
+}
+
+// Every parameter on the program line, one blank before each.
+std::string commandLineProgramLine() {
+    std::string line = programLineStart();
+    for (const std::string& word : parameterWords()) {
+        line += " " + word;
+    }
+    const std::vector<std::string> files = markedFilePaths();
+    if (!files.empty()) {
+        line += " " + std::string(words::File);
+        for (const std::string& path : files) {
+            line += " " + batchText(path);
         }
     }
-    refuseOverlongLine(out);
-    put(out, "\n");
+    return line;
 }
 
-// Response-file form. START.BAT is written out and START.OPT complete before either replaces
-// its old version, so a failure leaves the previous START.BAT and START.OPT together as they
-// were.
-void writeResponseFileForm(ScriptFile& bat) {
-    const std::string& start = core::start.startDirectory;
-    put(bat, " @%s%s\n", pathText(bat, withBackslash(start)).c_str(), "START.OPT");
-    writeTail(bat);
-    flush(bat);
-    ScriptFile opt{create("START.OPT"), '\n', false};
-    writeParameterList(opt, core::settings.playType != 1);
-    close(opt.file);
-    close(bat.file);
-}
-
-void writeCommandLineForm(ScriptFile& bat) {
-    if (core::settings.playType != 1) {
-        put(bat, " ");
+// START.OPT takes one item per line and the files up to the first that its reader would split;
+// the program line names START.OPT and carries the files from that one on.
+std::string responseFileProgramLine(LaunchText& text) {
+    std::vector<std::string> options = parameterWords();
+    const std::vector<std::string> files = markedFilePaths();
+    std::size_t firstOnLine = 0;
+    while (firstOnLine < files.size() && !splitsInResponseFile(files[firstOnLine])) {
+        ++firstOnLine;
     }
-    writeParameterList(bat, true);
-    writeTail(bat);
-    close(bat.file);
+    if (firstOnLine > 0) {
+        options.emplace_back(words::File);
+        options.insert(options.end(), files.begin(), files.begin() + firstOnLine);
+    }
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        text.responseFile += (i == 0 ? "" : "\n") + options[i];
+    }
+    text.responseFile += "\n";
+
+    std::string line = programLineStart() + " " + words::ResponseFileMark +
+                       batchText(withBackslash(core::start.startDirectory)) +
+                       std::string(words::ResponseFileName);
+    if (firstOnLine < files.size()) {
+        if (firstOnLine == 0) {
+            line += " " + std::string(words::File);
+        }
+        for (std::size_t i = firstOnLine; i < files.size(); ++i) {
+            line += " " + batchText(files[i]);
+        }
+    }
+    return line;
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+platform::DosFile* create(std::string_view name) {
+    platform::DosFile* file = platform::openFile(name, platform::OpenMode::WriteText);
+    if (file == nullptr) {
+        core::fatalError(1, core::msg::DiskFull);
+    }
+    return file;
+}
+
+// Every write is checked: a full disk ends the run, and the old files stay as they were because
+// the DOS layer replaces a file only when it is closed successfully.
+void put(platform::DosFile* file, std::string_view text) {
+    if (!platform::writeText(file, text)) {
+        core::fatalError(1, core::msg::DiskFull);
+    }
+}
+
+void close(platform::DosFile* file) {
+    if (!platform::closeFile(file)) {
+        core::fatalError(1, core::msg::DiskFull);
+    }
+}
+
+// The bytes a text takes in a text-mode file, each line end as CR LF.
+std::int64_t storedSize(std::string_view text) {
+    std::int64_t size = 0;
+    for (const char c : text) {
+        size += c == '\n' ? 2 : 1;
+    }
+    return size;
 }
 
 } // namespace
 
+LaunchText composeLaunch() {
+    LaunchText text;
+    addHead(text);
+    text.programLine = text.batchLines.size();
+    text.withResponseFile = core::settings.doomVersion >= FirstResponseFileVersion;
+    text.batchLines.push_back(text.withResponseFile ? responseFileProgramLine(text)
+                                                    : commandLineProgramLine());
+    addTail(text);
+    return text;
+}
+
+// START.BAT is written out and START.OPT complete before either replaces its old version, so a
+// failure leaves the previous START.BAT and START.OPT together as they were. Seeking to the end
+// of what was written flushes START.BAT, so that a full disk shows before START.OPT is replaced.
 void writeLaunchScript() {
-    ScriptFile bat{create("START.BAT"), ' ', true};
-    writeHead(bat);
-    if (core::settings.doomVersion >= FirstResponseFileVersion) {
-        writeResponseFileForm(bat);
-    } else {
-        writeCommandLineForm(bat);
+    const LaunchText text = composeLaunch();
+    std::string batch;
+    for (const std::string& line : text.batchLines) {
+        batch += line + "\n";
     }
+    platform::DosFile* bat = create(words::BatchFileName);
+    put(bat, batch);
+    if (!text.withResponseFile) {
+        close(bat);
+        return;
+    }
+    if (!platform::seekFile(bat, storedSize(batch))) {
+        core::fatalError(1, core::msg::DiskFull);
+    }
+    platform::DosFile* opt = create(words::ResponseFileName);
+    put(opt, text.responseFile);
+    close(opt);
+    close(bat);
 }
 
 } // namespace launch

@@ -1,7 +1,9 @@
 // READ PREVIOUS: the launch settings and marked files back from START.BAT and START.OPT.
 //
 // The files are read token by token as the writer lays them out; whatever else stands in them is
-// skipped. A bad value or path stops the reading, and what was read before it stays.
+// skipped. A bad value or path stops the reading, and what was read before it stays. As DOOM
+// does, the words that follow the "@" word on the START.BAT line come after the response
+// file's own: a file list that START.OPT ends goes on there.
 #include "launch/previous_launch_reader.h"
 
 #include <string>
@@ -10,18 +12,22 @@
 #include "catalogue/catalogue_records.h"
 #include "core/dos_text.h"
 #include "core/launch_settings.h"
+#include "launch/launch_words.h"
 #include "platform/dos.h"
 
 namespace launch {
 namespace {
 
-// The file being read and the token that is current in it.
+// START.BAT, the response file while it is being read, and the token that is current.
 struct TokenReader {
-    platform::DosFile* file = nullptr;
-    bool batchFile = true; // START.BAT: "%%" stands for '%'
+    platform::DosFile* batch = nullptr;
+    platform::DosFile* response = nullptr;
+    bool responseFileOpened = false; // only the first "@" word names a response file
     std::string token;
     bool ended = false; // no token was left
     bool error = false; // a bad value: the reading stops
+
+    bool inBatchFile() const { return response == nullptr; }
 };
 
 bool isWhiteSpace(int c) {
@@ -40,45 +46,51 @@ std::string withoutDoubledPercent(const std::string& text) {
     return plain;
 }
 
-// The next run of characters without white space, of any length.
-void nextToken(TokenReader& in) {
-    in.token.clear();
-    int c = platform::readChar(in.file);
+void closeAndForget(platform::DosFile*& file) {
+    if (file != nullptr) {
+        platform::closeFile(file);
+        file = nullptr;
+    }
+}
+
+// The next run of characters without white space in one file, of any length; false at its end.
+bool readToken(platform::DosFile* file, std::string& token) {
+    token.clear();
+    int c = platform::readChar(file);
     while (c >= 0 && isWhiteSpace(c)) {
-        c = platform::readChar(in.file);
+        c = platform::readChar(file);
     }
     if (c < 0) {
+        return false;
+    }
+    while (c >= 0 && !isWhiteSpace(c)) {
+        token += static_cast<char>(c);
+        c = platform::readChar(file);
+    }
+    return true;
+}
+
+// The next token: of the response file while it lasts, then of START.BAT again.
+void nextToken(TokenReader& in) {
+    if (in.response != nullptr) {
+        if (readToken(in.response, in.token)) {
+            return;
+        }
+        closeAndForget(in.response);
+    }
+    if (!readToken(in.batch, in.token)) {
         in.ended = true;
         return;
     }
-    while (c >= 0 && !isWhiteSpace(c)) {
-        in.token += static_cast<char>(c);
-        c = platform::readChar(in.file);
-    }
-    if (in.batchFile) {
-        in.token = withoutDoubledPercent(in.token);
-    }
+    in.token = withoutDoubledPercent(in.token);
 }
 
 void closeReader(TokenReader& in) {
-    if (in.file != nullptr) {
-        platform::closeFile(in.file);
-        in.file = nullptr;
-    }
+    closeAndForget(in.response);
+    closeAndForget(in.batch);
 }
 
 // ---- Program name ----------------------------------------------------------------------------
-
-constexpr const char* ProgramNames[] = {"DOOM", "IPXSETUP", "SERSETUP"};
-
-int playTypeOfProgram(std::string_view token) {
-    for (int i = 0; i < 3; ++i) {
-        if (core::equalsIgnoringCase(token, ProgramNames[i])) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
 
 // The directory after CD is passed over: a DOOM directory named DOOM is not the program.
 void findProgramName(TokenReader& in) {
@@ -88,13 +100,13 @@ void findProgramName(TokenReader& in) {
             in.error = true;
             return;
         }
-        if (core::equalsIgnoringCase(in.token, "CD")) {
+        if (core::equalsIgnoringCase(in.token, words::ChangeDirectory)) {
             nextToken(in);
             continue;
         }
-        const int playType = playTypeOfProgram(in.token);
+        const std::uint8_t playType = words::playTypeOfProgram(in.token);
         if (playType != 0) {
-            core::settings.playType = static_cast<std::uint8_t>(playType);
+            core::settings.playType = playType;
             return;
         }
     }
@@ -152,6 +164,11 @@ void matchFilePath(TokenReader& in, std::string path) {
     }
 
     const bool onDoomDrive = drive == core::setup.doomDrive;
+    // ".\NAME" is a bare name that the writer kept from reading as a switch.
+    if (path.starts_with(words::CurrentDirectoryPrefix) &&
+        path.find('\\', words::CurrentDirectoryPrefix.size()) == std::string::npos) {
+        path.erase(0, words::CurrentDirectoryPrefix.size());
+    }
     const std::size_t cut = path.rfind('\\');
     std::string directory;
     std::string name;
@@ -212,7 +229,7 @@ void readComPort(TokenReader& in) {
     nextToken(in);
 }
 
-// Paths up to the end of the file or the next token that begins with '-', which stays current.
+// Paths up to the end of the files or the next token that begins with '-', which stays current.
 void readFileList(TokenReader& in) {
     nextToken(in);
     while (!in.ended && !in.error && in.token[0] != '-') {
@@ -228,7 +245,7 @@ using Handler = void (*)(TokenReader&);
 // A keyword sets a flag, or reads a one-digit value from low to high into its field, or has its
 // own handler; -DEVPARM sets nothing.
 struct Keyword {
-    const char* text;
+    std::string_view text;
     bool prefixOnly;
     std::uint8_t core::LaunchSettings::*field;
     char low;
@@ -238,18 +255,18 @@ struct Keyword {
 
 using S = core::LaunchSettings;
 constexpr Keyword Keywords[] = {
-    {"-SKILL", false, &S::skill, '1', '5', nullptr},
-    {"-DEATHMATCH", false, &S::deathmatch, 0, 0, nullptr},
-    {"-ALTDEATH", false, &S::altDeath, 0, 0, nullptr},
-    {"-NOMONSTERS", false, &S::noMonsters, 0, 0, nullptr},
-    {"-RESPAWN", false, &S::respawn, 0, 0, nullptr},
-    {"-FAST", false, &S::fastMonsters, 0, 0, nullptr},
-    {"-DEVPARM", false, nullptr, 0, 0, nullptr},
-    {"-WARP", false, nullptr, 0, 0, readWarp},
-    {"-COM", true, nullptr, 0, 0, readComPort},
-    {"-NODES", false, &S::nodes, '2', '4', nullptr},
-    {"-EPISODE", false, &S::episode, '1', '3', nullptr},
-    {"-FILE", false, nullptr, 0, 0, readFileList},
+    {words::Skill, false, &S::skill, '1', '5', nullptr},
+    {words::Deathmatch, false, &S::deathmatch, 0, 0, nullptr},
+    {words::AltDeath, false, &S::altDeath, 0, 0, nullptr},
+    {words::NoMonsters, false, &S::noMonsters, 0, 0, nullptr},
+    {words::Respawn, false, &S::respawn, 0, 0, nullptr},
+    {words::FastMonsters, false, &S::fastMonsters, 0, 0, nullptr},
+    {words::DevParm, false, nullptr, 0, 0, nullptr},
+    {words::Warp, false, nullptr, 0, 0, readWarp},
+    {words::ComPort, true, nullptr, 0, 0, readComPort},
+    {words::Nodes, false, &S::nodes, '2', '4', nullptr},
+    {words::Episode, false, &S::episode, '1', '3', nullptr},
+    {words::File, false, nullptr, 0, 0, readFileList},
 };
 
 bool matches(const Keyword& keyword, std::string_view token) {
@@ -274,18 +291,18 @@ void handleKeyword(TokenReader& in, const Keyword& keyword) {
     nextToken(in);
 }
 
-// "@path": the parameters continue in the response file, which is not a batch file. Only
-// START.BAT names a response file; an "@" token inside it is skipped, so a response file that
+// "@path": the parameters continue in the response file, which is not a batch file, and after
+// its end with the rest of START.BAT. Only the first "@" word of START.BAT names a response
+// file, as for DOOM; an "@" token inside the response file is skipped, so a response file that
 // names itself cannot keep the reading going round for ever.
 void openResponseFile(TokenReader& in) {
     const std::string path = in.token.substr(1);
-    closeReader(in);
-    in.file = platform::openFile(path, platform::OpenMode::ReadText);
-    if (in.file == nullptr) {
+    in.responseFileOpened = true;
+    in.response = platform::openFile(path, platform::OpenMode::ReadText);
+    if (in.response == nullptr) {
         in.error = true;
         return;
     }
-    in.batchFile = false;
     nextToken(in);
 }
 
@@ -293,7 +310,8 @@ void readParameters(TokenReader& in) {
     nextToken(in);
     while (!in.ended && !in.error) {
         bool consumed = false;
-        if (in.token[0] == '@' && in.batchFile) {
+        if (in.token[0] == words::ResponseFileMark && in.inBatchFile() &&
+            !in.responseFileOpened) {
             openResponseFile(in);
         }
         for (const Keyword& keyword : Keywords) {
@@ -348,8 +366,8 @@ void makeConsistent() {
 
 bool readPreviousLaunch() {
     TokenReader in;
-    in.file = platform::openFile("START.BAT", platform::OpenMode::ReadText);
-    if (in.file == nullptr) {
+    in.batch = platform::openFile(words::BatchFileName, platform::OpenMode::ReadText);
+    if (in.batch == nullptr) {
         return false;
     }
     core::resetLaunchChoices();

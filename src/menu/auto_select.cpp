@@ -3,12 +3,16 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_analysis.h"
+#include "core/fatal_error.h"
 #include "core/launch_settings.h"
+#include "core/messages.h"
 #include "menu/input.h"
 #include "menu/screen.h"
+#include "platform/dos.h"
 
 namespace menu {
 namespace {
@@ -17,13 +21,32 @@ constexpr int MapsPerEpisode = 9;
 // E1M1 to E3M9: the 27 bits that the analysis can set in a map mask.
 constexpr std::uint32_t KnownMaps = (1u << 27) - 1;
 
+// Analyses a marked file where the search found it. A directory that can no longer be changed
+// into fails as the file's own open would: a file of the same name in the current directory is
+// another file, never read in its place. The run's end goes back to the start drive and
+// directory.
+void analyseWhereFound(std::int16_t index) {
+    const catalogue::WadEntry& entry = *catalogue::entries[index];
+    if (entry.drive != 0) {
+        platform::selectDrive(entry.drive);
+    }
+    const std::string savedDirectory = platform::currentDirectory();
+    if (platform::currentDrive() != (entry.drive != 0 ? entry.drive : core::start.startDrive) ||
+        !platform::changeDirectory(entry.directory)) {
+        core::fatalError(1, core::msg::ErrorOpening, entry.fileName.c_str());
+    }
+    catalogue::analyseWad(index, false);
+    platform::changeDirectory(savedDirectory);
+    platform::selectDrive(core::start.startDrive);
+}
+
 // The maps replaced by the marked files. Each marked file is analysed again: masks read from
 // the WAD info file are not kept, and a file may have changed since the search.
 std::uint32_t mapsOfMarkedFiles() {
     std::uint32_t maps = 0;
     for (std::int16_t i = 0; i < catalogue::entryCount; ++i) {
         if (catalogue::entries[i]->selected != 0) {
-            catalogue::analyseWad(i, true);
+            analyseWhereFound(i);
             maps |= catalogue::entries[i]->mapMask;
         }
     }

@@ -4,6 +4,7 @@
 #include "launch/previous_launch_reader.h"
 #include "menu/file_list.h"
 #include "menu/input.h"
+#include "menu/launch_limits.h"
 #include "menu/screen.h"
 
 namespace menu {
@@ -26,7 +27,7 @@ int onStart(Trigger trigger) {
     paintStart(1);
     highlightedField = FieldStart;
     showPointer();
-    return (freshClick() || trigger == Trigger::Key) ? 0 : 1;
+    return (freshClick() || trigger == Trigger::Key) && launchWithinLimits() ? 0 : 1;
 }
 
 void onReadPrevious(Trigger trigger) {

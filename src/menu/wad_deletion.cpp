@@ -10,7 +10,7 @@
 #include "catalogue/catalogue_records.h"
 #include "core/dos_text.h"
 #include "core/launch_settings.h"
-#include "core/text_format.h"
+#include "menu/dialog_box.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/dos.h"
@@ -18,69 +18,26 @@
 namespace menu {
 namespace {
 
-// The dialog box over the file list: rows 15 to 25, columns 21 to 59, a yellow double-line
-// frame (code page 437) inside a black margin of one cell.
-constexpr int DialogColumn = 21;
-constexpr int DialogWidth = 39;
-constexpr int DialogTopRow = 15;
-constexpr int DialogBottomRow = 25;
-constexpr int FrameTopRow = 16;
-constexpr int FrameBottomRow = 24;
-constexpr int InnerWidth = 35;
-constexpr int NameCentreColumn = 40;
-
-constexpr char BoxTopLeft = '\xC9';
-constexpr char BoxTopRight = '\xBB';
-constexpr char BoxBottomLeft = '\xC8';
-constexpr char BoxBottomRight = '\xBC';
-constexpr char BoxHorizontal = '\xCD';
-constexpr char BoxVertical = '\xBA';
-
 struct DialogText {
-    int row;
-    int column;
+    Place place;
     Colour colour;
     const char* text;
 };
 
 constexpr std::array<DialogText, 2> DialogTexts{{
-    {18, 25, ColourRed, "ARE YOU SURE YOU WANT TO DELETE"},
-    {22, 31, ColourRed, "PRESS <Y> TO CONFIRM"},
+    {{18, 25}, ColourRed, "ARE YOU SURE YOU WANT TO DELETE"},
+    {{22, 31}, ColourRed, "PRESS <Y> TO CONFIRM"},
 }};
 constexpr int NameRow = 20;
 
-// One frame row: a blank, the left piece, 35 fill characters, the right piece, a blank.
-std::string frameRow(char left, char fill, char right) {
-    return std::string(1, ' ') + left + std::string(InnerWidth, fill) + right + ' ';
-}
-
-void blankDialogRow(int row) {
-    printAt(Prefix::None, {row, DialogColumn}, ColourBlack, "%s",
-            std::string(DialogWidth, ' ').c_str());
-}
-
 void drawDialog(const catalogue::WadEntry& entry) {
-    blankDialogRow(DialogTopRow);
-    for (int row = FrameTopRow; row <= FrameBottomRow; ++row) {
-        std::string line;
-        if (row == FrameTopRow) {
-            line = frameRow(BoxTopLeft, BoxHorizontal, BoxTopRight);
-        } else if (row == FrameBottomRow) {
-            line = frameRow(BoxBottomLeft, BoxHorizontal, BoxBottomRight);
-        } else {
-            line = frameRow(BoxVertical, ' ', BoxVertical);
-        }
-        printAt(Prefix::None, {row, DialogColumn}, ColourYellow, "%s", line.c_str());
-    }
-    blankDialogRow(DialogBottomRow);
-    printAt(Prefix::None, {DialogTexts[0].row, DialogTexts[0].column}, DialogTexts[0].colour, "%s",
-            DialogTexts[0].text);
+    drawDialogBox();
+    printAt(Prefix::None, DialogTexts[0].place, DialogTexts[0].colour, "%s", DialogTexts[0].text);
     // The name without its ".WAD" is centred on column 40.
     const int baseLength = std::max(0, static_cast<int>(entry.fileName.size()) - 4);
-    printAt(Prefix::None, {NameRow, NameCentreColumn - baseLength / 2}, ColourLightRed, "%s",
+    printAt(Prefix::None, {NameRow, DialogCentreColumn - baseLength / 2}, ColourLightRed, "%s",
             entry.displayName.c_str());
-    printAt(Prefix::None, {DialogTexts[1].row, DialogTexts[1].column}, DialogTexts[1].colour, "%s",
-            DialogTexts[1].text);
+    printAt(Prefix::None, DialogTexts[1].place, DialogTexts[1].colour, "%s", DialogTexts[1].text);
 }
 
 // The catalogue index of the entry at listCursor on the shown page, or -1 when that slot holds
@@ -104,51 +61,63 @@ void removeEntry(int index) {
     --catalogue::entryCount;
 }
 
-// Without a mouse the cursor is the player's only guide. A cursor left on an empty slot goes to
-// the last entry of the page (an empty page keeps slot 1, where nothing acts), and the cursor
-// entry is drawn highlighted again after the repaint of the list.
-void placeKeyboardCursor() {
-    if (core::menuKept.mousePresent != 0) {
-        return;
+// Only a file that DOS lists under the entry's name, and a WAD by its name, is deleted: an
+// info-file line under NOSEARCH can name any file, and a directory or a device is never one.
+bool isDeletableWad(const std::string& path, const catalogue::WadEntry& entry) {
+    if (entry.fileName.size() < 4 ||
+        !core::equalsIgnoringCase(std::string_view(entry.fileName).substr(
+                                      entry.fileName.size() - 4),
+                                  ".WAD")) {
+        return false;
     }
-    if (entryAtCursor() < 0) {
-        const int onPage = catalogue::entryCount - listPage * SlotsPerPage;
-        core::menuKept.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
-    }
-    highlightedField = FieldFileList;
-    paintListEntry(core::menuKept.listCursor, true);
-}
-
-void finishDelete() {
-    paintFileList();
-    placeKeyboardCursor();
-    showPointer();
+    platform::FindState state;
+    platform::FoundFile found;
+    constexpr std::uint8_t FilesOfAnyKind =
+        platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem;
+    return platform::findFirst(path, FilesOfAnyKind, state, found) &&
+           (found.attributes & platform::AttrDirectory) == 0 &&
+           core::equalsIgnoringCase(found.name, entry.fileName);
 }
 
 } // namespace
 
-// A directory at the root ("\\", or a start directory "C:\\") already ends in a backslash, which
-// is not doubled: MS-DOS would read "\\\\" as a network name.
+std::string currentDirectoryOf(int drive) {
+    if (drive == 0 || drive == core::start.startDrive) {
+        return core::start.startDirectory;
+    }
+    const int saved = platform::currentDrive();
+    platform::selectDrive(drive);
+    const std::string directory = platform::currentDirectory();
+    platform::selectDrive(saved);
+    return directory;
+}
+
+// A "." entry lies in its drive's current directory, the one the search listed: the start
+// directory on the start drive, the drive's own current directory (its root, unless the
+// configuration changed into another) elsewhere. A relative directory lies below that one. A
+// directory at the root ("\\", or "C:\\") already ends in a backslash, which is not doubled:
+// MS-DOS would read "\\\\" as a network name.
 std::string deletionPath(const catalogue::WadEntry& entry) {
     const int drive = entry.drive != 0 ? entry.drive : core::start.startDrive;
-    std::string directory = entry.directory;
-    if (directory == ".") {
-        const std::string& start = core::start.startDirectory;
-        directory = (start.size() >= 2 && start[1] == ':') ? start.substr(2) : start;
+    if (entry.directory.starts_with('\\')) {
+        return core::joinDosPath(std::string(1, static_cast<char>('A' + drive - 1)) + ":" +
+                                     entry.directory,
+                                 entry.fileName);
     }
-    return core::joinDosPath(core::formatText("%c:", 'A' + drive - 1) + directory, entry.fileName);
+    std::string relative = entry.directory;
+    while (relative == "." || relative.starts_with(".\\")) {
+        relative.erase(0, relative == "." ? 1 : 2);
+    }
+    std::string directory = currentDirectoryOf(drive);
+    if (!relative.empty()) {
+        directory = core::joinDosPath(directory, relative);
+    }
+    return core::joinDosPath(directory, entry.fileName);
 }
 
 bool confirmDelete(int index) {
     drawDialog(*catalogue::entries[index]);
-    // The dialog takes one key; the mouse is not read while it is shown.
-    while (!keyReady()) {
-    }
-    const std::uint16_t key = readKey();
-    for (int row = FrameTopRow; row <= FrameBottomRow; ++row) {
-        blankDialogRow(row);
-    }
-    return upperCaseKey(key) == 'Y';
+    return upperCaseKey(takeDialogKey()) == 'Y';
 }
 
 void onDelete() {
@@ -156,21 +125,19 @@ void onDelete() {
     if (highlightedField != FieldFileList || index < 0) {
         return;
     }
-    hidePointer();
-    unhighlightField(FieldNone);
-    highlightedField = FieldNone;
-    // The event loop looks at the pointer's cell again and highlights what lies under it.
-    mouseState.moved = 1;
+    beginDialog();
     if (!confirmDelete(index)) {
-        finishDelete();
+        endDialog();
         return;
     }
-    const std::string path = deletionPath(*catalogue::entries[index]);
+    const catalogue::WadEntry& entry = *catalogue::entries[index];
+    const std::string path = deletionPath(entry);
     // A read-only file is deleted too; a file that the system keeps is left alone silently.
-    if (platform::setFileAttributes(path, 0) && platform::deleteFile(path)) {
+    if (isDeletableWad(path, entry) && platform::setFileAttributes(path, 0) &&
+        platform::deleteFile(path)) {
         removeEntry(index);
     }
-    finishDelete();
+    endDialog();
 }
 
 } // namespace menu

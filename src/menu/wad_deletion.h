@@ -7,12 +7,18 @@
 
 namespace menu {
 
+// Delete: after Y in the dialog, the highlighted entry's file is deleted when it is still there
+// as a file named .WAD, and the entry leaves the catalogue. Never ends the run.
 void onDelete();
 // Draws the dialog for entry index, waits for one key, erases it; true for Y or y.
 bool confirmDelete(int index);
 
-// The DOS path by which an entry's file is deleted: the drive letter (the start drive for drive
-// 0), the directory (the start directory for "."), one backslash, the file name.
+// The full DOS path of an entry's file, where the search found it: the drive letter (the start
+// drive for drive 0), the directory (for "." the drive's current directory, a relative one
+// below it), one backslash, the file name. Deletion removes this file and nothing else.
 std::string deletionPath(const catalogue::WadEntry& entry);
+
+// The current directory of a drive (0 = the start drive) with its drive letter: "D:".
+std::string currentDirectoryOf(int drive);
 
 } // namespace menu

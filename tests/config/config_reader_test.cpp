@@ -175,8 +175,7 @@ TEST(ConfigReader, FilesGiveTheirRecordsAndSettings) {
         {"IPX from 1.1", "DOOMVERSION 1.1 SETPLAYTYPE ipx SETNODES 4", "0 .", "",
          "skill 3 play 2 nodes 4 com 1 dm 0 version 1 nosearch 0 sort 0/1 info WADS.DSC doom 0 . "
          "switches "},
-        {"NUL and bytes 128-255 are token characters", std::string("WADDIR \x80\xE9 a\0b", 13),
-         std::string("0 \x80\xE9; 0 A\0B", 11)},
+        {"bytes 128-255 are token characters", "WADDIR \x80\xE9 a\xFFb", "0 \x80\xE9; 0 A\xFFB"},
         {"Ctrl-Z ends the file", "NOSEARCH\x1A SETSKILL 9", "0 .", "",
          "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 0/1 info WADS.DSC doom 0 . "
          "switches "},

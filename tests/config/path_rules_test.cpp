@@ -4,7 +4,10 @@
 #include <string>
 
 #include "config/path_rules.h"
+#include "support/dos_tree.h"
 #include "support/program_run.h"
+#include "support/scripted_input.h"
+#include "support/wad_builder.h"
 
 namespace {
 
@@ -92,6 +95,57 @@ TEST(PathRules, DriveAndNameFaultsEndTheRunWithTheirTexts) {
         EXPECT_EQ(exitCodeOf([&] { config::normalisePath(c.input); }), 1);
         EXPECT_EQ(run.error, c.expected);
         EXPECT_EQ(run.output, "");
+    }
+}
+
+// A batch line would take '<' and '>' for redirections, '|' for a pipe and '"' for a quotation;
+// control characters have no place in a DOS name. Each is a name fault wherever it stands.
+TEST(PathRules, BatchAndControlCharactersAreNameFaults) {
+    const std::string texts[] = {
+        "C:\\X>\\Y",
+        "C:\\X|Y",
+        "C:\\X<Y",
+        "C:\\\"X\"",
+        "X>",
+        "C:\\WADS\\A>B.WAD",
+        std::string("A\x01" "B"),
+        "A\x1F",
+        "A\x7F",
+        "\tA",
+        std::string("A\0B", 3),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        InProcess run;
+        EXPECT_EQ(exitCodeOf([&] { config::normalisePath(text); }), 1);
+        // The message's text ends where a zero byte stands.
+        EXPECT_EQ(run.error, "\nERROR - Invalid name " + std::string(text.c_str()) + "\n");
+    }
+}
+
+// From the configuration file to the end of the run: the message, and no START file written.
+TEST(PathRules, ABatchCharacterInAConfigurationPathEndsTheRunWithNothingWritten) {
+    const std::string paths[] = {
+        "DOOMDIR C:\\X>\\Y", "DOOMDIR C:\\X|Y", "DOOMDIR C:\\X<Y", "DOOMDIR C:\\\"X\"",
+        "WADDIR C:\\W>X", "AUTOINCLUDE C:\\A|B.WAD", "WADINFOFILE A>B",
+        std::string("WADDIR A\0B", 10),
+    };
+    for (const std::string& line : paths) {
+        SCOPED_TRACE(line);
+        testsupport::DosTree tree;
+        testsupport::writeWad(tree.path("c/GAMES/MINE.WAD"), "E1M1");
+        tree.write("c/X/Y", "untouched");
+        tree.write("c/GAMES/KESTREL.CFG", line + "\n");
+        tree.startIn("c/GAMES");
+        testsupport::ScriptedInput input;
+        input.press(testsupport::key::Enter);
+        const testsupport::RunResult result = testsupport::runProgram({}, nullptr, &input);
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string word = line.substr(line.find(' ') + 1);
+        EXPECT_EQ(result.error, "\nERROR - Invalid name " + std::string(word.c_str()) + "\n");
+        EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
+        EXPECT_FALSE(tree.exists("c/GAMES/START.OPT"));
+        EXPECT_EQ(tree.read("c/X/Y"), "untouched");
     }
 }
 

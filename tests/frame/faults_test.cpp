@@ -390,16 +390,17 @@ TEST(WadDirectoryFaults, AWadDirectoryRemovedUnderTheMenu) {
     struct Case {
         const char* name;
         const char* keys; // after the directory went; Space marks A1.WAD before
+        bool dialogAfterStart; // the start's dialog takes a key, then Esc aborts
         int exitCode;
         const char* error;
     };
     const Case cases[] = {
         // The analysis of the marked file finds it gone.
-        {"AUTO SELECT", "A", 1, "ERROR - Error opening file A1.WAD\n"},
-        // The file cannot be deleted any more: nothing is said, the entry stays and is started.
-        {"deletion", "\x01Y", 0, ""},
-        // The menu does not look at the disk: the marked file is started.
-        {"start", "", 0, ""},
+        {"AUTO SELECT", "A", false, 1, "ERROR - Error opening file A1.WAD\n"},
+        // The file cannot be deleted any more: nothing is said, and the entry stays. The start
+        // finds the marked file gone: its dialog, and the menu goes on.
+        {"deletion", "\x01Y", true, 1, "Program aborted - Thank you for using DOOM Kestrel\n"},
+        {"start", "", true, 1, "Program aborted - Thank you for using DOOM Kestrel\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,18 +415,16 @@ TEST(WadDirectoryFaults, AWadDirectoryRemovedUnderTheMenu) {
             script.press(*k == '\x01' ? key::Delete : key::of(*k));
         }
         script.press(key::Enter);
+        if (c.dialogAfterStart) {
+            script.press(key::of('X')).press(key::Esc);
+        }
         testsupport::HookedInput input(script);
         input.beforeKey(2, [&tree] { std::filesystem::remove_all(tree.path("c/DOOM/WADS")); });
         const RunResult result = testsupport::runProgramWith({}, display, input);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.error, c.error);
         EXPECT_FALSE(display.modeSet);
-        if (c.exitCode == 0) {
-            EXPECT_EQ(tree.read("c/GAMES/START.BAT"),
-                      "@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM -FILE WADS\\A1.WAD\r\nCD \\GAMES\r\n");
-        } else {
-            EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
-        }
+        EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
     }
 }
 

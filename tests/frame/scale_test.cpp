@@ -187,12 +187,16 @@ TEST(Scale, ASubdirectoryPathOfMoreThan129CharactersIsNotSearched) {
                                                  " AT121.WAD E1M2            \r\n0 " + deep129 +
                                                  " AT129.WAD E1M1            \r\n");
 
-    // The 129-character directory comes back from the info file and into START.OPT.
+    // The 129-character directory comes back from the info file into the list; its file's path
+    // is longer than DOS opens, so the start shows the limit's dialog, writes nothing, and the
+    // menu goes on (a key closes the dialog, Esc aborts).
+    const std::string firstOpt = tree.read("c/GAMES/START.OPT");
     MemoryDisplay again;
-    result = runWithKeys(tree, again, {key::Down, key::Space});
-    ASSERT_EQ(result.exitCode, 0) << result.error;
+    result = runWithKeys(tree, again, {key::Down, key::Space, key::Enter, key::of('X'), key::Esc});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "Program aborted - Thank you for using DOOM Kestrel\n");
     EXPECT_EQ(again.textAt(14, 1, 25), "AT129     E1M1           ");
-    EXPECT_EQ(tree.read("c/GAMES/START.OPT"), "-FILE\r\n" + deep129 + "\\AT129.WAD\r\n");
+    EXPECT_EQ(tree.read("c/GAMES/START.OPT"), firstOpt) << "the first run's, untouched";
 }
 
 TEST(Scale, AnInfoFileDirectoryWordOfMoreThan129CharactersIsSkipped) {
@@ -202,12 +206,16 @@ TEST(Scale, AnInfoFileDirectoryWordOfMoreThan129CharactersIsSkipped) {
     tree.write("c/GAMES/KESTREL.CFG", "DOOMVERSION 1.666\nNOSEARCH\n");
     tree.write("c/GAMES/WADS.DSC", "0 " + word130 + " LONGER.WAD E1M2            \r\n0 " + word129 +
                                        " LONG.WAD E1M1            \r\n");
+    // The file is on no disk: the start shows the dialog of a marked file that is not there,
+    // writes nothing, and the menu goes on (a key closes the dialog, Esc aborts).
     MemoryDisplay display;
-    const RunResult result = runWithKeys(tree, display, {key::Space});
-    ASSERT_EQ(result.exitCode, 0) << result.error;
+    const RunResult result =
+        runWithKeys(tree, display, {key::Space, key::Enter, key::of('X'), key::Esc});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "Program aborted - Thank you for using DOOM Kestrel\n");
     EXPECT_EQ(display.textAt(13, 1, 25), "LONG      E1M1           ");
     EXPECT_EQ(display.textAt(14, 1, 25), std::string(25, ' '));
-    EXPECT_EQ(tree.read("c/GAMES/START.OPT"), "-FILE\r\n" + word129 + "\\LONG.WAD\r\n");
+    EXPECT_FALSE(tree.exists("c/GAMES/START.OPT"));
 }
 
 TEST(Scale, ATenMegabyteConfigurationFileOfCommentsIsRead) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "core/launch_settings.h"
+#include "launch/previous_launch_reader.h"
 #include "launch_fixture.h"
 #include "support/fault_injection.h"
 
@@ -12,6 +15,7 @@ namespace {
 using launchtest::DriveD;
 using launchtest::DriveE;
 using launchtest::LaunchTree;
+using launchtest::selectedEntries;
 using testsupport::FileSizeLimit;
 
 // Text-mode lines: every "\n" of the expectation is stored as CR LF.
@@ -294,34 +298,196 @@ TEST(LaunchScriptWriter, AStartDirectoryThatCannotTakeTheFileEndsWithTheMessage)
     EXPECT_EQ(launch.run.error, "ERROR - Cannot create file, disk full ?\n");
 }
 
-} // namespace
 
-// DOS reads at most 127 characters of a batch line; a DOOM line past that would reach DOOM cut
-// short, so the writer refuses it and the old START.BAT stays.
-TEST(LaunchScriptWriter, ADoomLineLongerThanDosReadsIsRefused) {
-    struct Case {
-        const char* lastFile;
-        int exitCode;
-    };
-    // "ECHO.| DOOM -FILE" and eight names of 12 characters make 121 characters.
-    for (const Case c : {Case{"A.WAD", 0}, Case{"AB.WAD", 1}}) {
-        SCOPED_TRACE(c.lastFile);
-        LaunchTree launch;
-        launch.putStartFile("START.BAT", "old\r\n");
-        core::settings.doomVersion = 2;
-        for (int i = 0; i < 8; ++i) {
-            LaunchTree::addEntry(0, ".", "LEVEL00" + std::to_string(i) + ".WAD");
-        }
-        LaunchTree::addEntry(0, ".", c.lastFile);
-        launch.run.error.clear();
-        ASSERT_EQ(LaunchTree::writeScript(), c.exitCode);
-        const std::string bat = launch.startFile("START.BAT");
-        if (c.exitCode == 0) {
-            EXPECT_EQ(bat.substr(bat.find("ECHO.|")).size(), 127u + 2u);
+
+// ---- Files that DOOM's response-file reader would split -------------------------------------
+
+// DOOM's words from a batch line: blanks separate, "%%" is one '%'.
+std::vector<std::string> batchWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
         } else {
-            EXPECT_EQ(launch.run.error,
-                      "ERROR - DOOM command line too long for DOS, select fewer WAD files\n");
-            EXPECT_EQ(bat, "old\r\n");
+            word += line[i];
+            i += line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%' ? 1 : 0;
         }
     }
+    return words;
 }
+
+// DOOM's arguments from the program line and the response file: a response-file word is a run
+// of bytes from '!' to 'z'; the words after "@file" follow the file's own; the words before it
+// are dropped. Then the files DOOM loads: those after the first "-FILE" up to a word that
+// begins with '-'.
+std::vector<std::string> filesDoomLoads(const std::string& bat, const std::string& opt) {
+    const std::size_t echo = bat.find("ECHO.| ");
+    const std::string line = bat.substr(echo + 7, bat.find("\r\n", echo) - echo - 7);
+    std::vector<std::string> lineWords = batchWords(line);
+    std::vector<std::string> arguments;
+    std::size_t at = 1;
+    while (at < lineWords.size() && lineWords[at][0] != '@') {
+        ++at;
+    }
+    if (at < lineWords.size()) {
+        std::string word;
+        for (const char c : opt + " ") {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= '!' && byte <= 'z') {
+                word += c;
+            } else if (!word.empty()) {
+                arguments.push_back(word);
+                word.clear();
+            }
+        }
+        arguments.insert(arguments.end(), lineWords.begin() + at + 1, lineWords.end());
+    } else {
+        arguments.assign(lineWords.begin() + 1, lineWords.end());
+    }
+    std::vector<std::string> files;
+    std::size_t i = 0;
+    while (i < arguments.size() && arguments[i] != "-FILE") {
+        ++i;
+    }
+    for (++i; i < arguments.size() && arguments[i][0] != '-'; ++i) {
+        files.push_back(arguments[i]);
+    }
+    return files;
+}
+
+struct FileCase {
+    const char* name;
+    std::int16_t version;
+    bool doomOnD; // DOOMDIR D:\DOOM, else none
+    std::vector<std::string> files; // "drive|directory|name", every one marked
+    const char* programLine;        // the DOOM line of START.BAT, without its CR LF
+    const char* opt;                // nullptr: no START.OPT
+    std::vector<std::string> loaded; // what DOOM loads, in order
+};
+
+TEST(LaunchScriptWriter, FilesTheResponseFileWouldSplitFollowTheResponseFileOnItsLine) {
+    const FileCase cases[] = {
+        {"no tilde: every file in START.OPT",
+         5, false,
+         {"0|\\WADS|A.WAD", "0|\\WADS|B.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
+         "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n\\WADS\\B.WAD\n",
+         {"\\WADS\\A.WAD", "\\WADS\\B.WAD"}},
+        {"tilde first: START.OPT without -FILE, the line begins the list",
+         5, false,
+         {"0|\\WADS|LONGNA~1.WAD", "0|\\WADS|B.WAD", "0|\\WADS|C.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\WADS\\LONGNA~1.WAD \\WADS\\B.WAD "
+         "\\WADS\\C.WAD",
+         "-SKILL\n4\n",
+         {"\\WADS\\LONGNA~1.WAD", "\\WADS\\B.WAD", "\\WADS\\C.WAD"}},
+        {"tilde in the middle: the files before it stay in START.OPT",
+         5, false,
+         {"0|\\WADS|A.WAD", "0|\\WADS|LONGNA~1.WAD", "0|\\WADS|C.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\LONGNA~1.WAD \\WADS\\C.WAD",
+         "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n",
+         {"\\WADS\\A.WAD", "\\WADS\\LONGNA~1.WAD", "\\WADS\\C.WAD"}},
+        {"tilde last",
+         5, false,
+         {"0|\\WADS|A.WAD", "0|\\WADS|B.WAD", "0|\\WADS|LONGNA~1.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\LONGNA~1.WAD",
+         "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n\\WADS\\B.WAD\n",
+         {"\\WADS\\A.WAD", "\\WADS\\B.WAD", "\\WADS\\LONGNA~1.WAD"}},
+        {"every file with a tilde",
+         5, false,
+         {"0|\\WADS|LONGNA~1.WAD", "0|\\WADS|LONGNA~2.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\WADS\\LONGNA~1.WAD \\WADS\\LONGNA~2.WAD",
+         "-SKILL\n4\n",
+         {"\\WADS\\LONGNA~1.WAD", "\\WADS\\LONGNA~2.WAD"}},
+        {"a directory with a tilde, relative to the DOOM directory on another drive",
+         5, true,
+         {"4|\\DOOM\\WADS|A.WAD", "4|\\DOOM\\LEVELS~1|B.WAD", "5|\\X|C.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT LEVELS~1\\B.WAD E:\\X\\C.WAD",
+         "-SKILL\n4\n-FILE\nWADS\\A.WAD\n",
+         {"WADS\\A.WAD", "LEVELS~1\\B.WAD", "E:\\X\\C.WAD"}},
+        {"any byte past 'z' or above 127 counts as the tilde does; '%' doubled on the line",
+         5, false,
+         {"0|\\MY%DIR|A%B.WAD", "0|\\WADS|{X}.WAD", "0|\\WADS|\xC9T\xC9.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\{X}.WAD \\WADS\\\xC9T\xC9.WAD",
+         "-SKILL\n4\n-FILE\n\\MY%DIR\\A%B.WAD\n",
+         {"\\MY%DIR\\A%B.WAD", "\\WADS\\{X}.WAD", "\\WADS\\\xC9T\xC9.WAD"}},
+        {"'%' doubled in a tilde file on the line",
+         5, false,
+         {"0|\\MY%DIR|LONG~1.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\MY%%DIR\\LONG~1.WAD",
+         "-SKILL\n4\n",
+         {"\\MY%DIR\\LONG~1.WAD"}},
+        {"a bare name in \".\" that DOOM would take for a switch or a response file",
+         5, false,
+         {"0|.|-FAST.WAD", "0|.|@LIST.WAD", "0|.|PLAIN.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
+         "-SKILL\n4\n-FILE\n.\\-FAST.WAD\n.\\@LIST.WAD\nPLAIN.WAD\n",
+         {".\\-FAST.WAD", ".\\@LIST.WAD", "PLAIN.WAD"}},
+        {"the same names with a drive or a directory need nothing",
+         5, false,
+         {"0|\\WADS|-FAST.WAD", "5|.|-E.WAD", "5|.|@E.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
+         "-SKILL\n4\n-FILE\n\\WADS\\-FAST.WAD\nE:-E.WAD\nE:@E.WAD\n",
+         {"\\WADS\\-FAST.WAD", "E:-E.WAD", "E:@E.WAD"}},
+        {"a '-' name and a tilde on the line",
+         5, false,
+         {"0|.|LONGNA~1.WAD", "0|.|-FAST.WAD"},
+         "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE LONGNA~1.WAD .\\-FAST.WAD",
+         "-SKILL\n4\n",
+         {"LONGNA~1.WAD", ".\\-FAST.WAD"}},
+        {"command line: tildes stay where they are, '-' names get \".\\\"",
+         4, false,
+         {"0|.|LONGNA~1.WAD", "0|.|-FAST.WAD", "0|.|@LIST.WAD"},
+         "ECHO.| DOOM -SKILL 4 -FILE LONGNA~1.WAD .\\-FAST.WAD .\\@LIST.WAD",
+         nullptr,
+         {"LONGNA~1.WAD", ".\\-FAST.WAD", ".\\@LIST.WAD"}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchTree launch;
+        const bool doomOnD = c.doomOnD;
+        const auto fillCatalogue = [&c](bool marked) {
+            LaunchTree::addEntry(0, "\\WADS", "UNMARKED.WAD", false);
+            for (const std::string& file : c.files) {
+                const std::size_t bar = file.find('|', 2);
+                LaunchTree::addEntry(file[0] - '0' == 0 ? 0 : file[0] - '0',
+                                     file.substr(2, bar - 2), file.substr(bar + 1), marked);
+            }
+        };
+        core::settings.doomVersion = c.version;
+        core::settings.skill = 4;
+        if (doomOnD) {
+            core::setup.doomDrive = DriveD;
+            core::setup.doomDirectory = "\\DOOM";
+        }
+        fillCatalogue(true);
+        ASSERT_EQ(LaunchTree::writeScript(), 0) << launch.run.error;
+
+        const std::string bat = launch.startFile("START.BAT");
+        const std::string head = doomOnD ? "@ECHO OFF\nD:\nCD \\DOOM\n" : "@ECHO OFF\n";
+        const std::string tail = doomOnD ? "C:\nCD \\TOOLS\n" : "";
+        EXPECT_EQ(bat, dosText(head + c.programLine + "\n" + tail));
+        std::string opt;
+        if (c.opt != nullptr) {
+            opt = launch.startFile("START.OPT");
+            EXPECT_EQ(opt, dosText(c.opt));
+        } else {
+            EXPECT_FALSE(launch.hasStartFile("START.OPT"));
+        }
+        EXPECT_EQ(filesDoomLoads(bat, opt), c.loaded);
+
+        // READ PREVIOUS gives every file back, and no other.
+        fillCatalogue(false);
+        ASSERT_TRUE(launch::readPreviousLaunch());
+        std::string all;
+        for (std::size_t i = 1; i <= c.files.size(); ++i) {
+            all += (i == 1 ? "" : " ") + std::to_string(i);
+        }
+        EXPECT_EQ(selectedEntries(), all);
+        EXPECT_EQ(core::settings.skill, 4);
+    }
+}
+} // namespace

@@ -188,6 +188,22 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          "-FILE\r\nC:\\100%\\D.WAD\r\n", noChange, "3"},
         {"START.OPT is not a batch file: \"%%\" as is", 5, responseBat("DOOM"),
          "-FILE\r\nC:\\100%%\\D.WAD\r\n", noChange, ""},
+        {"the file list of START.OPT goes on after the response file on its line", 5,
+         commandLineBat("DOOM @C:\\TOOLS\\START.OPT WADS\\B.WAD E:C.WAD"),
+         "-FILE\r\nC:\\WADS\\A.WAD\r\n", noChange, "0 1 2"},
+        {"a file list that begins on the line after the response file", 5,
+         commandLineBat("DOOM @C:\\TOOLS\\START.OPT -FILE WADS\\B.WAD C:\\100%%\\D.WAD"),
+         "-SKILL\r\n2\r\n", [](auto& s) { s.skill = 2; }, "1 3"},
+        {"only the first '@' word names a response file", 5,
+         commandLineBat("DOOM @C:\\TOOLS\\START.OPT @C:\\TOOLS\\NONE.OPT -FAST"),
+         "-SKILL\r\n2\r\n",
+         [](auto& s) {
+             s.skill = 2;
+             s.fastMonsters = 1;
+         },
+         ""},
+        {"\".\\\" before a name is the current directory", 5, responseBat("DOOM"),
+         "-FILE\r\nE:.\\C.WAD\r\n.\\E.WAD\r\n", noChange, "2 4"},
         {"a response file that names itself is read once", 5, responseBat("DOOM"),
          "-SKILL\r\n2\r\n@C:\\TOOLS\\START.OPT\r\n@C:\\TOOLS\\START.OPT\r\n-FAST\r\n",
          [](auto& s) {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/launch_settings.h"
+#include "launch/launch_script_writer.h"
 #include "launch/previous_launch_reader.h"
 #include "menu/buttons.h"
+#include "menu/launch_limits.h"
 #include "launch_fixture.h"
 
 namespace {
@@ -209,6 +211,16 @@ core::LaunchSettings expectedSettings(const Generated& g) {
     return s;
 }
 
+// Whether a START.BAT line of the choices passes what DOS reads of a batch line.
+bool hasOverlongLine() {
+    for (const std::string& line : launch::composeLaunch().batchLines) {
+        if (line.size() > menu::MaxBatchLineLength) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void fillCatalogue(const Generated& g, std::mt19937& random) {
     for (std::size_t i = 0; i < g.entries.size(); ++i) {
         // Marks left from the menu must not survive the reading.
@@ -242,20 +254,19 @@ TEST(LaunchRoundTrip, WrittenFilesReadBackToTheSameChoices) {
                 LaunchTree::addEntry(g.entries[i].drive, g.entries[i].directory,
                                      g.entries[i].fileName, g.selected.count(int(i)) == 1);
             }
-            launch.run.error.clear();
-            exitCode = LaunchTree::writeScript();
-            if (exitCode != 1 || g.version >= 5 || g.selected.empty()) {
+            // A START.BAT line too long for DOS is refused by the start command before anything
+            // is written; the same choices with one file fewer are tried instead.
+            if (!hasOverlongLine() || g.selected.empty()) {
                 break;
             }
-            // A DOOM line too long for DOS is refused rather than written cut short; the same
-            // choices with one file fewer are tried instead.
-            ASSERT_EQ(launch.run.error,
-                      "ERROR - DOOM command line too long for DOS, select fewer WAD files\n");
             ++refused;
             g.selected.erase(std::prev(g.selected.end()));
+            catalogue::releaseCatalogue();
         }
         SCOPED_TRACE("round " + std::to_string(round) + ": " + describe(g));
-        ASSERT_EQ(exitCode, 0);
+        launch.run.error.clear();
+        exitCode = LaunchTree::writeScript();
+        ASSERT_EQ(exitCode, 0) << launch.run.error;
 
         // The writer released the catalogue; the menu of the next run has its own choices.
         fillCatalogue(g, random);

@@ -1,0 +1,45 @@
+// The words of START.BAT and START.OPT, in one table that the writer and the reader both use:
+// the file names, the batch words around the program, the programs by play type and DOOM's
+// switches.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace launch::words {
+
+inline constexpr std::string_view BatchFileName = "START.BAT";
+inline constexpr std::string_view ResponseFileName = "START.OPT";
+
+// START.BAT's own words: the head line, the change of directory, the pipe that answers the
+// program's prompt with a line end.
+inline constexpr std::string_view EchoOff = "@ECHO OFF";
+inline constexpr std::string_view ChangeDirectory = "CD";
+inline constexpr std::string_view EchoPipe = "ECHO.|";
+
+// The first byte of the word that names a response file.
+inline constexpr char ResponseFileMark = '@';
+// Written before a bare file name that DOOM would take for a switch or a response file.
+inline constexpr std::string_view CurrentDirectoryPrefix = ".\\";
+
+// DOOM's switches, as the launch files write them.
+inline constexpr std::string_view Nodes = "-NODES";
+inline constexpr std::string_view ComPort = "-COM"; // the port's digit follows directly
+inline constexpr std::string_view Skill = "-SKILL";
+inline constexpr std::string_view Deathmatch = "-DEATHMATCH";
+inline constexpr std::string_view AltDeath = "-ALTDEATH";
+inline constexpr std::string_view DevParm = "-DEVPARM";
+inline constexpr std::string_view NoMonsters = "-NOMONSTERS";
+inline constexpr std::string_view Respawn = "-RESPAWN";
+inline constexpr std::string_view FastMonsters = "-FAST";
+inline constexpr std::string_view Warp = "-WARP";
+inline constexpr std::string_view Episode = "-EPISODE";
+inline constexpr std::string_view File = "-FILE";
+
+// The program that a play type (1 alone, 2 IPX, 3 null modem) starts; DOOM for any other.
+std::string_view programName(std::uint8_t playType);
+
+// The play type (1-3) whose program the word names, in any letter case; 0 for none.
+std::uint8_t playTypeOfProgram(std::string_view word);
+
+} // namespace launch::words
