@@ -2,7 +2,9 @@
 # The robustness report: how many inputs each fuzz target tried and whether it found anything,
 # the fault tests of every suite and their results, and last runs of the built program under a
 # file-size limit that must lose nothing: the earlier files stay byte for byte and no stray file
-# is left. Ends with a non-zero status on any failure.
+# is left; then runs under hard conditions (little address space, few descriptors, a signal in
+# the middle of a write, the terminal closed under nohup), each of which must lose nothing too.
+# Ends with a non-zero status on any failure.
 # Usage: robustness-report.sh BUILD_DIR FUZZ_BUILD_DIR   (ROBUSTNESS_SECONDS: fuzzing time, 30)
 set -uo pipefail
 
@@ -270,9 +272,213 @@ report_nothing_lost() {
         "ERROR - Cannot create file, disk full ?" || fail
 }
 
+# ---- Hard conditions ---------------------------------------------------------------------------
+
+# What a run left of the START files and the WAD info file: "kept" (all as they were, byte for
+# byte), "new" (a whole new launch: START.BAT and START.OPT ending in CR LF, START.BAT with its
+# DOOM line, the WAD info file still there), else "LOST".
+start_files_state() {
+    local games=$1 before=$2
+    if [ "$(tree_listing "$games/..")" = "$before" ]; then
+        echo kept
+    elif grep -q 'DOOM' "$games/START.BAT" 2>/dev/null &&
+        [ "$(tail -c 2 "$games/START.BAT" | od -An -tx1 | tr -d ' ')" = 0d0a ] &&
+        [ "$(tail -c 2 "$games/START.OPT" 2>/dev/null | od -An -tx1 | tr -d ' ')" = 0d0a ] &&
+        [ -s "$games/WADS.DSC" ]; then
+        echo new
+    else
+        echo LOST
+    fi
+}
+
+hard_shows_menu() {
+    tmux -L "$socket" capture-pane -p -t hard 2>/dev/null | grep -q 'START DOOM'
+}
+
+# One run of the built program in a detached tmux pane of 80x30. setup is shell run before it
+# (a trap), wrapper goes in front of the program alone (prlimit, strace), keys are sent once the menu
+# shows, then names a function run afterwards while the pane lives (it may signal the program or
+# close the terminal). Leaves $root/status (the exit status; "none" when the program had not
+# ended 15 s later, and it is then killed), $root/stderr and $root/pid.
+hard_run() {
+    local root=$1 setup=$2 wrapper=$3 keys=$4 then=$5
+    cat >"$root/run.sh" <<RUN
+cd "$root/c/GAMES" || exit
+export XDG_CONFIG_HOME="$root/config"
+$setup
+bash -c 'echo \$\$ >"$root/pid"; exec $wrapper "$build/kestrel" 2>"$root/stderr"'
+code=\$?
+echo \$code >"$root/status.part" && mv "$root/status.part" "$root/status"
+RUN
+    tmux -L "$socket" -f /dev/null new-session -d -s hard -x 80 -y 30 \
+        "bash --norc --noprofile '$root/run.sh'"
+    if [ -n "$keys" ] && wait_for 15 hard_shows_menu; then
+        # shellcheck disable=SC2086
+        tmux -L "$socket" send-keys -t hard $keys
+    fi
+    [ -n "$then" ] && "$then" "$root"
+    wait_for 15 test -e "$root/status" || echo none >"$root/status"
+    local pid
+    pid=$(cat "$root/pid" 2>/dev/null)
+    if [ "$(cat "$root/status")" = none ] && [ -n "$pid" ]; then
+        # shellcheck disable=SC2046
+        kill -KILL $(pgrep -P "$pid") "$pid" 2>/dev/null
+    fi
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+}
+
+# One row of the table; a stray file (a temporary one left behind) fails the row too.
+hard_row() {
+    local label=$1 root=$2 before=$3 state=$4 verdict=$5
+    local after stray
+    after=$(tree_listing "$root/c")
+    stray=$(comm -13 <(echo "$before" | sed 's/ .*//') <(echo "$after" | sed 's/ .*//') |
+        grep -v -e '^\./GAMES/START\.OPT$' | tr '\n' ' ')
+    [ -n "$stray" ] && verdict=FAILED
+    printf '%-44s %6s  %-5s  %-10s %s\n' "$label" "$(cat "$root/status")" "$state" \
+        "${stray:-none}" "$verdict"
+    printf '    stderr: %s\n' "$(tr '\n' '|' <"$root/stderr" 2>/dev/null | cut -c1-100)"
+    [ "$verdict" = ok ] || fail
+}
+
+# The smallest address-space limit (KB) under which the program is loaded and starts at all.
+smallest_loading_limit() {
+    local low=1024 high=262144 middle status
+    while [ $((high - low)) -gt 64 ]; do
+        middle=$(((low + high) / 2))
+        prlimit --as=$((middle * 1024)) "$build/kestrel" +NOSUCH.CFG >/dev/null 2>&1 </dev/null
+        status=$?
+        if [ "$status" -ne 127 ] && [ "$status" -lt 128 ]; then
+            high=$middle
+        else
+            low=$middle
+        fi
+    done
+    echo "$high"
+}
+
+report_memory() {
+    local minimum extra limit root before state verdict
+    minimum=$(smallest_loading_limit)
+    echo "address space: the program loads from ${minimum} KB; Enter is pressed in each run"
+    for extra in 0 128 256 512 1024 2048 4096 16384; do
+        limit=$((minimum + extra))
+        root=$work/hard/memory-$limit
+        make_tree "$root"
+        before=$(tree_listing "$root/c")
+        hard_run "$root" "" "prlimit --as=$((limit * 1024))" Enter ""
+        state=$(start_files_state "$root/c/GAMES" "$before")
+        verdict=ok
+        case "$(cat "$root/status"):$state" in
+        1:kept) [ "$(cat "$root/stderr")" = "FATAL ERROR - Out of memory" ] || verdict=FAILED ;;
+        0:new) ;;
+        *) verdict=FAILED ;;
+        esac
+        hard_row "address space $limit KB (ulimit -v)" "$root" "$before" "$state" "$verdict"
+    done
+}
+
+report_descriptors() {
+    local descriptors root before state verdict
+    for descriptors in 6 5 4; do
+        root=$work/hard/descriptors-$descriptors
+        make_tree "$root"
+        before=$(tree_listing "$root/c")
+        hard_run "$root" "" "prlimit --nofile=$descriptors" Enter ""
+        state=$(start_files_state "$root/c/GAMES" "$before")
+        # Too few descriptors end the run with a message and the old files, or the launch is
+        # written; either way the WAD info file stays.
+        verdict=ok
+        case "$(cat "$root/status"):$state" in
+        1:kept | 0:new) ;;
+        *) verdict=FAILED ;;
+        esac
+        hard_row "$descriptors descriptors (ulimit -n)" "$root" "$before" "$state" "$verdict"
+    done
+}
+
+# Waits for the temporary file of the write, then signals the program (strace's child).
+signal_mid_write() {
+    local root=$1 pid program
+    wait_for 10 compgen -G "$root/c/GAMES/.kestrel-tmp-*" >/dev/null || return
+    pid=$(cat "$root/pid" 2>/dev/null)
+    program=$(pgrep -P "$pid" | head -n 1)
+    kill -s "$mid_write_signal" "${program:-$pid}"
+}
+
+report_signals_mid_write() {
+    if ! command -v strace >/dev/null; then
+        echo "strace is missing: no write can be slowed, so these runs cannot be made"
+        fail
+        return
+    fi
+    echo "signals mid-write: each file opened for writing is held 2 s (strace), the signal"
+    echo "sent while it waits"
+    local root before state verdict
+    for mid_write_signal in TERM INT HUP QUIT PIPE ALRM USR1 USR2; do
+        root=$work/hard/signal-$mid_write_signal
+        make_tree "$root"
+        before=$(tree_listing "$root/c")
+        hard_run "$root" "" "strace -o /dev/null -e trace=fchmod -e inject=fchmod:delay_enter=2000000" \
+            Enter signal_mid_write
+        state=$(start_files_state "$root/c/GAMES" "$before")
+        verdict=ok
+        if [ "$(cat "$root/status")" != $((128 + $(kill -l "$mid_write_signal"))) ] ||
+            [ "$state" != kept ]; then
+            verdict=FAILED
+        fi
+        hard_row "SIG$mid_write_signal while START.BAT is written" "$root" "$before" "$state" \
+            "$verdict"
+    done
+}
+
+# Closes the terminal: the tmux server goes, and with it the pane's terminal.
+close_terminal() {
+    sleep 0.5
+    tmux -L "$socket" kill-server >/dev/null 2>&1
+}
+
+report_lost_terminal() {
+    local root before state verdict keys label
+    for keys in F12 DC; do
+        label="terminal closed under nohup, in the menu"
+        [ "$keys" = DC ] && label="terminal closed under nohup, deletion asked"
+        root=$work/hard/lost-terminal-$keys
+        make_tree "$root"
+        before=$(tree_listing "$root/c")
+        # F12 does nothing in the menu: it only waits for the menu before the terminal goes.
+        hard_run "$root" "trap '' HUP" "" "$keys" close_terminal
+        state=$(start_files_state "$root/c/GAMES" "$before")
+        verdict=ok
+        if [ "$(cat "$root/status")" = none ] || [ "$state" != kept ]; then
+            verdict=FAILED
+        fi
+        hard_row "$label" "$root" "$before" "$state" "$verdict"
+    done
+}
+
+report_hard_conditions() {
+    echo
+    echo "Hard conditions: the built program in tmux (80x30); nothing may be lost or left behind"
+    rule
+    printf '%-44s %6s  %-5s  %-10s %s\n' "run" "exit" "files" "stray" "verdict"
+    rule
+    if ! command -v tmux >/dev/null || ! command -v pgrep >/dev/null ||
+        ! command -v prlimit >/dev/null; then
+        echo "tmux, pgrep or prlimit is missing: these runs cannot be made"
+        fail
+        return
+    fi
+    report_memory
+    report_descriptors
+    report_signals_mid_write
+    report_lost_terminal
+}
+
 report_fuzzing
 report_fault_tests
 report_nothing_lost
+report_hard_conditions
 echo
 rule
 if [ "$failures" -eq 0 ]; then
