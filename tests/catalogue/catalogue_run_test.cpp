@@ -102,13 +102,13 @@ TEST_F(CatalogueRun, AnEmptyCatalogueDeletesTheInfoFileSoTheNextRunRebuilds) {
     RunResult result = run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "No WAD files found!\n");
-    EXPECT_EQ(result.output, Launched);
+    EXPECT_EQ(result.output, "");
     EXPECT_FALSE(tree.exists("c/GAMES/WADS.DSC"));
 
     result = run();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.error, "No WAD files found!\n");
-    EXPECT_EQ(result.output, std::string(Searching) + Writing + Launched);
+    EXPECT_EQ(result.output, std::string(Searching) + Writing);
     EXPECT_FALSE(tree.exists("c/GAMES/WADS.DSC"));
     EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
 }
