@@ -330,6 +330,41 @@ TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
     }
 }
 
+// Stopped (Ctrl+Z, SIGTSTP) and continued with fg: the shell's screen while stopped, then the
+// menu again whole, with its mouse reports, and a clean end.
+TEST_F(TerminalRun, AStopAndContinueBringsTheMenuBack) {
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    const std::string recordPid =
+        "bash -c 'echo $$ > " + runFile("pid").string() + "; exec \"$@\"' kestrel ";
+    // One job for the shell: a stopped command inside a typed list would let the list go on.
+    tree.write("run.sh", commandLine("xterm-256color", "", recordPid) + "\n");
+    session.typeLine("bash " + runFile("run.sh").string());
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    const std::string menu = session.screen();
+    const std::string menuModes = session.paneModes();
+    const std::string pid = e2e::readFile(runFile("pid"));
+    ASSERT_FALSE(pid.empty());
+
+    // The whole job stops, as when the terminal's suspend key stops the foreground group.
+    e2e::runCommand({"bash", "-c",
+                     "kill -TSTP -- -$(ps -o pgid= -p " + pid.substr(0, pid.find('\n')) +
+                         " | tr -d ' ')"});
+    // While stopped the shell has its terminal back.
+    ASSERT_TRUE(e2e::waitUntil([&] { return session.paneModes() == e2e::ShellModes; }))
+        << session.paneModes();
+    EXPECT_EQ(session.screen().find(Title), std::string::npos) << session.screen();
+    session.typeLine("fg");
+    EXPECT_TRUE(e2e::waitUntil([&] { return session.screen() == menu; })) << session.screen();
+    EXPECT_EQ(session.paneModes(), menuModes);
+
+    session.press("Escape");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 1);
+    EXPECT_EQ(standardError(), AbortMessage);
+    expectTerminalRestored(session);
+}
+
 // What a resize or Ctrl+L shows again comes from the layer's own copy of the cells: rows cut
 // off by a smaller terminal come back, and output that did not come from the program goes.
 TEST_F(TerminalRun, ResizeAndCtrlLRedrawTheScreen) {

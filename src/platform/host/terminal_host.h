@@ -153,6 +153,10 @@ void pumpInput(int waitMs);
 void recordEmergencyRestore();
 void installSignalHandlers();
 void removeSignalHandlers();
+// Whether the program has been continued after a stop since the last call.
+bool takeContinued();
+// After a stop: the terminal modes of the session again (mouse reports) and the whole screen.
+void resumeScreen();
 // Keeps the signals that end the program waiting while the terminal is being restored.
 void holdEndingSignals(bool hold);
 void saveTerminalModes();

@@ -200,6 +200,9 @@ bool takeEvent(int waitMs) {
             return false;
         }
         const Waited waited = waitForTerminal(waitMs);
+        if (takeContinued()) {
+            resumeScreen();
+        }
         if (waited == Waited::Lost) {
             markLost();
             return false;
@@ -244,7 +247,13 @@ bool takeEvent(int waitMs) {
 } // namespace
 
 void pumpInput(int waitMs) {
-    if (!session.active || session.lost || pointer.changeUnread || releaseClickedButtons()) {
+    if (!session.active || session.lost) {
+        return;
+    }
+    if (takeContinued()) {
+        resumeScreen();
+    }
+    if (pointer.changeUnread || releaseClickedButtons()) {
         return;
     }
     // An idle poll sends nothing and asks ncurses for nothing but the input.

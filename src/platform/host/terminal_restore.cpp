@@ -67,6 +67,16 @@ constexpr int NcursesSignals[] = {SIGTSTP, SIGWINCH};
 struct sigaction ncursesPrevious[2]{};
 bool ncursesPreviousSaved[2] = {false, false};
 
+// The program was stopped and has been continued: ncurses has sent its own (blank) screen on
+// resuming, so the layer's cells must be sent again.
+std::atomic<bool> continued{false};
+struct sigaction continuePrevious {};
+bool continueHandlerInstalled = false;
+
+void onContinue(int) {
+    continued.store(true);
+}
+
 int appendEmergencyByte(int byte) {
     if (emergencyLength < sizeof emergencyBytes) {
         emergencyBytes[emergencyLength++] = static_cast<char>(byte);
@@ -159,10 +169,19 @@ void recordEmergencyRestore() {
     restorePending.store(true);
 }
 
+bool takeContinued() {
+    return continued.exchange(false);
+}
+
 void installSignalHandlers() {
     for (std::size_t i = 0; i < 2; ++i) {
         ncursesPreviousSaved[i] = sigaction(NcursesSignals[i], nullptr, &ncursesPrevious[i]) == 0;
     }
+    struct sigaction onContinueAction {};
+    onContinueAction.sa_handler = onContinue;
+    sigemptyset(&onContinueAction.sa_mask);
+    continued.store(false);
+    continueHandlerInstalled = sigaction(SIGCONT, &onContinueAction, &continuePrevious) == 0;
     sigset_t blockedMeanwhile;
     sigemptyset(&blockedMeanwhile);
     forEachEndingSignal([&](int signal) { sigaddset(&blockedMeanwhile, signal); });
@@ -195,6 +214,10 @@ void holdEndingSignals(bool hold) {
 
 void removeSignalHandlers() {
     restorePending.store(false);
+    if (continueHandlerInstalled) {
+        sigaction(SIGCONT, &continuePrevious, nullptr);
+        continueHandlerInstalled = false;
+    }
     for (std::size_t i = 0; i < 2; ++i) {
         if (ncursesPreviousSaved[i]) {
             sigaction(NcursesSignals[i], &ncursesPrevious[i], nullptr);

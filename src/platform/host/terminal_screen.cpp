@@ -342,6 +342,19 @@ void drawCell(int, int) {
     }
 }
 
+void resumeScreen() {
+    if (!session.active || session.lost) {
+        return;
+    }
+    if (session.mouseEnabled) {
+        if (!kmousIsSgr()) {
+            writeToTerminal(ExtendedEncodingsOff);
+        }
+        writeToTerminal(AnyMotionOn);
+    }
+    redrawScreen();
+}
+
 void sendScreen() {
     if (!session.active || session.lost) {
         return;
