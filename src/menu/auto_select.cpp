@@ -23,7 +23,8 @@ constexpr std::uint32_t KnownMaps = (1u << 27) - 1;
 
 // Analyses a marked file where the search found it. A directory that can no longer be changed
 // into fails as the file's own open would: a file of the same name in the current directory is
-// another file, never read in its place. The run's end goes back to the start drive and
+// another file, never read in its place. So does a file found with its identity whose name
+// now names another file, or nothing. The run's end goes back to the start drive and
 // directory.
 void analyseWhereFound(std::int16_t index) {
     const catalogue::WadEntry& entry = *catalogue::entries[index];
@@ -32,7 +33,9 @@ void analyseWhereFound(std::int16_t index) {
     }
     const std::string savedDirectory = platform::currentDirectory();
     if (platform::currentDrive() != (entry.drive != 0 ? entry.drive : core::start.startDrive) ||
-        !platform::changeDirectory(entry.directory)) {
+        !platform::changeDirectory(entry.directory) ||
+        (entry.identity.known() &&
+         platform::dosNameFor(platform::currentDirectory(), entry.identity) != entry.fileName)) {
         core::fatalError(1, core::msg::ErrorOpening, entry.fileName.c_str());
     }
     catalogue::analyseWad(index, false);

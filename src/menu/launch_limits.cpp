@@ -32,16 +32,17 @@ std::size_t lengthAfterRoot(std::string_view directory) {
     return root == std::string_view::npos ? directory.size() : directory.size() - root - 1;
 }
 
-// Whether the file is still there as DOS lists it: a file, not a directory, of the entry's
-// name.
-bool fileIsThere(const std::string& path, const catalogue::WadEntry& entry) {
-    platform::FindState state;
-    platform::FoundFile found;
-    constexpr std::uint8_t FilesOfAnyKind =
-        platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem;
-    return platform::findFirst(path, FilesOfAnyKind, state, found) &&
-           (found.attributes & platform::AttrDirectory) == 0 &&
-           core::equalsIgnoringCase(found.name, entry.fileName);
+// A marked file that DOSBox would not open by its name: gone (nothing, or a directory, has the
+// name now), or a file known by its identity whose name another file holds, as a case twin
+// that came first or a file put in the place of the one listed.
+LaunchLimit nameFault(const catalogue::WadEntry& entry) {
+    if (!currentNameOf(entry).empty()) {
+        return LaunchLimit::None;
+    }
+    platform::FileIdentity other;
+    return entry.identity.known() && platform::identityOf(deletionPath(entry), other)
+               ? LaunchLimit::SharedDosName
+               : LaunchLimit::FileGone;
 }
 
 // The DOOM directory with its drive, as START.BAT's CD line leaves DOOM in it; empty without a
@@ -69,9 +70,9 @@ LimitBreach checkFiles() {
     for (int i = 0; i < catalogue::entryCount; ++i) {
         const catalogue::WadEntry& entry = *catalogue::entries[i];
         if (entry.selected == 1) {
-            const std::string path = deletionPath(entry);
-            if (!fileIsThere(path, entry)) {
-                return {LaunchLimit::FileGone, 0, path};
+            const LaunchLimit fault = nameFault(entry);
+            if (fault != LaunchLimit::None) {
+                return {fault, 0, deletionPath(entry)};
             }
         }
     }

@@ -61,22 +61,25 @@ void removeEntry(int index) {
     --catalogue::entryCount;
 }
 
-// Only a file that DOS lists under the entry's name, and a WAD by its name, is deleted: an
-// info-file line under NOSEARCH can name any file, and a directory or a device is never one.
-bool isDeletableWad(const std::string& path, const catalogue::WadEntry& entry) {
-    if (entry.fileName.size() < 4 ||
-        !core::equalsIgnoringCase(std::string_view(entry.fileName).substr(
-                                      entry.fileName.size() - 4),
-                                  ".WAD")) {
-        return false;
+bool endsInWad(const std::string& fileName) {
+    return fileName.size() >= 4 &&
+           core::equalsIgnoringCase(std::string_view(fileName).substr(fileName.size() - 4), ".WAD");
+}
+
+// After a deletion the DOS layer reads the directory's names again, and later entries of it
+// may take new numbers: their catalogue entries take their new names and keep their places.
+void takeNewNames(const std::string& directory) {
+    for (int i = 0; i < catalogue::entryCount; ++i) {
+        catalogue::WadEntry& entry = *catalogue::entries[i];
+        if (!entry.identity.known() || entryDirectoryPath(entry) != directory) {
+            continue;
+        }
+        const std::string name = platform::dosNameFor(directory, entry.identity);
+        if (!name.empty() && name != entry.fileName) {
+            entry.fileName = name;
+            entry.displayName = catalogue::displayNameOf(name);
+        }
     }
-    platform::FindState state;
-    platform::FoundFile found;
-    constexpr std::uint8_t FilesOfAnyKind =
-        platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem;
-    return platform::findFirst(path, FilesOfAnyKind, state, found) &&
-           (found.attributes & platform::AttrDirectory) == 0 &&
-           core::equalsIgnoringCase(found.name, entry.fileName);
 }
 
 } // namespace
@@ -94,25 +97,41 @@ std::string currentDirectoryOf(int drive) {
 
 // A "." entry lies in its drive's current directory, the one the search listed: the start
 // directory on the start drive, the drive's own current directory (its root, unless the
-// configuration changed into another) elsewhere. A relative directory lies below that one. A
-// directory at the root ("\\", or "C:\\") already ends in a backslash, which is not doubled:
-// MS-DOS would read "\\\\" as a network name.
-std::string deletionPath(const catalogue::WadEntry& entry) {
+// configuration changed into another) elsewhere. A relative directory lies below that one.
+std::string entryDirectoryPath(const catalogue::WadEntry& entry) {
     const int drive = entry.drive != 0 ? entry.drive : core::start.startDrive;
     if (entry.directory.starts_with('\\')) {
-        return core::joinDosPath(std::string(1, static_cast<char>('A' + drive - 1)) + ":" +
-                                     entry.directory,
-                                 entry.fileName);
+        return std::string(1, static_cast<char>('A' + drive - 1)) + ":" + entry.directory;
     }
     std::string relative = entry.directory;
     while (relative == "." || relative.starts_with(".\\")) {
         relative.erase(0, relative == "." ? 1 : 2);
     }
-    std::string directory = currentDirectoryOf(drive);
-    if (!relative.empty()) {
-        directory = core::joinDosPath(directory, relative);
+    const std::string directory = currentDirectoryOf(drive);
+    return relative.empty() ? directory : core::joinDosPath(directory, relative);
+}
+
+// A directory at the root ("\\", or "C:\\") already ends in a backslash, which is not doubled:
+// MS-DOS would read "\\\\" as a network name.
+std::string deletionPath(const catalogue::WadEntry& entry) {
+    return core::joinDosPath(entryDirectoryPath(entry), entry.fileName);
+}
+
+std::string currentNameOf(const catalogue::WadEntry& entry) {
+    const std::string directory = entryDirectoryPath(entry);
+    if (entry.identity.known()) {
+        return platform::dosNameFor(directory, entry.identity);
     }
-    return core::joinDosPath(directory, entry.fileName);
+    platform::FindState state;
+    platform::FoundFile found;
+    constexpr std::uint8_t FilesOfAnyKind =
+        platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem;
+    const bool listed =
+        platform::findFirst(core::joinDosPath(directory, entry.fileName), FilesOfAnyKind, state,
+                            found) &&
+        (found.attributes & platform::AttrDirectory) == 0 &&
+        core::equalsIgnoringCase(found.name, entry.fileName);
+    return listed ? found.name : std::string();
 }
 
 bool confirmDelete(int index) {
@@ -130,12 +149,21 @@ void onDelete() {
         endDialog();
         return;
     }
+    // Only the file that the entry names is deleted, and only a WAD by its name (an info-file
+    // line under NOSEARCH can name any file): one that is gone, or whose name now belongs to
+    // another file, is left alone. A read-only file is deleted too; a file that the system
+    // keeps is left alone silently. The deletion acts on a link itself, not on its target.
     const catalogue::WadEntry& entry = *catalogue::entries[index];
-    const std::string path = deletionPath(entry);
-    // A read-only file is deleted too; a file that the system keeps is left alone silently.
-    if (isDeletableWad(path, entry) && platform::setFileAttributes(path, 0) &&
-        platform::deleteFile(path)) {
+    const std::string name = currentNameOf(entry);
+    const std::string directory = entryDirectoryPath(entry);
+    const std::string path = core::joinDosPath(directory, name);
+    const bool deleted =
+        !name.empty() && endsInWad(name) && platform::setFileAttributes(path, 0) &&
+        (entry.identity.known() ? platform::deleteFile(path, entry.identity)
+                                : platform::deleteFile(path));
+    if (deleted) {
         removeEntry(index);
+        takeNewNames(directory);
     }
     endDialog();
 }

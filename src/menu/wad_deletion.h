@@ -18,7 +18,15 @@ bool confirmDelete(int index);
 // below it), one backslash, the file name. Deletion removes this file and nothing else.
 std::string deletionPath(const catalogue::WadEntry& entry);
 
-// The current directory of a drive (0 = the start drive) with its drive letter: "D:".
+// The DOS directory that holds an entry's file, with its drive letter: "D:\\WADS".
+std::string entryDirectoryPath(const catalogue::WadEntry& entry);
+
+// The DOS name that the entry's file has now in that directory: asked by its identity where the
+// search gave one, else the entry's own name while DOS lists a file by it. Empty when the file is
+// no longer there, or when DOSBox would open another file by its name.
+std::string currentNameOf(const catalogue::WadEntry& entry);
+
+// The current directory of a drive (0 = the start drive) with its drive letter: "D:\\".
 std::string currentDirectoryOf(int drive);
 
 } // namespace menu

@@ -1,6 +1,7 @@
 // AUTO SELECT: the start map from the marked WAD files, read anew from the disk on every click.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/dos.h"
 #include "game_tree.h"
 #include "support/dos_tree.h"
+#include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
@@ -276,6 +278,53 @@ TEST(AutoSelectRun, MarkedFileRemovedFromTheDiskEndsTheRunOnTheRestoredScreen) {
     EXPECT_EQ(display.restoreCount, 1);
     EXPECT_FALSE(display.modeSet);
     EXPECT_EQ(tree.read("c/GAMES/START.BAT"), batchBefore);
+}
+
+} // namespace
+
+namespace {
+
+// AUTO SELECT reads each marked file where the search found it. When that directory is gone,
+// or the file's name there now names another file, it fails as the file's open would, and never
+// reads a file of the same name elsewhere (here one that warps to E3M9).
+TEST(AutoSelectRun, AMarkedFileThatIsNotWhereTheSearchFoundItIsNeverReadElsewhere) {
+    namespace key = testsupport::key;
+    struct Case {
+        const char* name;
+        void (*change)(const DosTree&);
+    };
+    const Case cases[] = {
+        {"its directory removed, a file of its name in the start directory",
+         [](const DosTree& t) {
+             std::filesystem::remove_all(t.path("c/DOOM/WADS"));
+             testsupport::writeWad(t.path("c/GAMES/A1.WAD"), "E3M9 THINGS LINEDEFS");
+         }},
+        {"its directory removed, a file of its name in the DOOM directory",
+         [](const DosTree& t) {
+             std::filesystem::remove_all(t.path("c/DOOM/WADS"));
+             testsupport::writeWad(t.path("c/DOOM/A1.WAD"), "E3M9 THINGS LINEDEFS");
+         }},
+        {"moved away, another file put in its place",
+         [](const DosTree& t) {
+             t.makeDirectory("c/AWAY");
+             std::filesystem::rename(t.path("c/DOOM/WADS/A1.WAD"), t.path("c/AWAY/A1.WAD"));
+             testsupport::writeWad(t.path("c/DOOM/WADS/A1.WAD"), "E3M9 THINGS LINEDEFS");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosTree tree;
+        menutest::writeGameTree(tree);
+        testsupport::ScriptedInput script(false);
+        script.press(key::Space).type("A").press(key::Enter);
+        testsupport::HookedInput input(script);
+        input.beforeKey(2, [&] { c.change(tree); });
+        MemoryDisplay display;
+        const auto result = testsupport::runProgramWith({}, display, input);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.error, "ERROR - Error opening file A1.WAD\n");
+        EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/devices.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
+#include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
@@ -523,6 +526,135 @@ TEST(WadDeletionRun, WithAMouseDeleteTakesTheNameUnderThePointer) {
             EXPECT_EQ(display.colourAt(14, 1), menu::ColourLightRed);
         }
     }
+}
+
+// Whole runs over a tree of the case's own: Delete and Y on the first entry (as many times as
+// the case says), then Esc. Each deletes exactly the confirmed listed files, or nothing.
+TEST(WadDeletionRun, DeletesExactlyTheListedFileOrNothing) {
+    const std::string wad("PWAD\0\0\0\0\x0c\0\0\0", 12);
+    using Change = std::function<void(const DosTree&)>;
+    struct Case {
+        const char* name;
+        const char* config;
+        std::vector<std::string> files; // host files made before the start
+        Change beforeStart;             // more of the tree before the start
+        Change afterStart;              // the tree changed under the menu
+        int deletions;
+        // The listed entries to be deleted, by their DOS paths at the start: their host files
+        // must be gone, every other file of the tree stays.
+        std::vector<std::string> deleted;
+    };
+    const Case cases[] = {
+        {"WADDIR D:. lists D:'s current directory, not the start directory's path on D:",
+         "WADDIR D:.\n", {"d/X.WAD", "d/GAMES/X.WAD"}, nullptr, nullptr, 1, {"D:\\X.WAD"}},
+        {"a second deletion in a directory of aliases takes the entry's new name",
+         "WADDIR C:\\WADS\n",
+         {"c/WADS/longname1.wad", "c/WADS/longname2.wad", "c/WADS/longname3.wad"}, nullptr,
+         nullptr, 2, {"C:\\WADS\\LONGNA~1.WAD", "C:\\WADS\\LONGNA~2.WAD"}},
+        {"a case twin added after the start is not the listed file", "WADDIR C:\\WADS\n",
+         {"c/WADS/a.wad"}, nullptr, [wad](const DosTree& t) { t.write("c/WADS/A.WAD", wad); }, 1,
+         {"C:\\WADS\\A.WAD"}},
+        {"a file put in the place of the listed one, moved away, is not deleted",
+         "WADDIR C:\\WADS\n", {"c/WADS/X.WAD"}, nullptr,
+         [wad](const DosTree& t) {
+             t.makeDirectory("c/AWAY");
+             std::filesystem::rename(t.path("c/WADS/X.WAD"), t.path("c/AWAY/X.WAD"));
+             t.write("c/WADS/X.WAD", wad);
+         },
+         1, {}},
+        {"an info-file line naming KESTREL.CFG under NOSEARCH deletes nothing",
+         "NOSEARCH\nWADINFOFILE LIST.DSC\n", {"c/GAMES/OTHER.WAD"},
+         [](const DosTree& t) {
+             t.write("c/GAMES/LIST.DSC", "0 . KESTREL.CFG                 \r\n"
+                                         "0 . OTHER.WAD                   \r\n");
+         },
+         nullptr, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DosTree tree;
+        tree.mount('D');
+        tree.write("c/GAMES/KESTREL.CFG", c.config);
+        for (const std::string& file : c.files) {
+            tree.write(file, wad);
+        }
+        if (c.beforeStart) {
+            c.beforeStart(tree);
+        }
+        tree.startIn("c/GAMES");
+        ScriptedInput script(false);
+        for (int i = 0; i < c.deletions; ++i) {
+            script.press(key::Delete).type("Y");
+        }
+        script.press(key::Esc);
+        testsupport::HookedInput input(script);
+        std::vector<std::filesystem::path> deleted;
+        input.beforeKey(1, [&] {
+            for (const std::string& dosPath : c.deleted) {
+                deleted.push_back(platform::hostPathOf(dosPath));
+                ASSERT_FALSE(deleted.back().empty()) << dosPath;
+            }
+            if (c.afterStart) {
+                c.afterStart(tree);
+            }
+        });
+        MemoryDisplay display;
+        const auto result = testsupport::runProgramWith({}, display, input);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.error, "Program aborted - Thank you for using DOOM Kestrel\n");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree.root())) {
+            if (entry.is_regular_file()) {
+                EXPECT_EQ(std::find(deleted.begin(), deleted.end(), entry.path()), deleted.end())
+                    << entry.path() << " is still there";
+            }
+        }
+        for (const std::string& file : c.files) {
+            const bool listedForDeletion =
+                std::find(deleted.begin(), deleted.end(), tree.path(file)) != deleted.end();
+            EXPECT_EQ(tree.exists(file), !listedForDeletion) << file;
+        }
+        EXPECT_TRUE(tree.exists("c/GAMES/KESTREL.CFG"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// After a deletion the directory's later aliases are numbered again; the entries take their new
+// names, so the list and the launch files name the files a DOSBox started now would open.
+TEST(WadDeletionRun, EntriesOfTheDirectoryTakeTheirNewNamesAfterADeletion) {
+    const std::string wad("PWAD\0\0\0\0\x0c\0\0\0", 12);
+    DosTree tree;
+    tree.write("c/GAMES/KESTREL.CFG", "DOOMVERSION 1.666\nWADDIR C:\\WADS\n");
+    for (const char* name : {"longname1.wad", "longname2.wad", "longname3.wad"}) {
+        tree.write(std::string("c/WADS/") + name, wad);
+    }
+    tree.startIn("c/GAMES");
+    ScriptedInput script(false);
+    // Delete the first entry, then mark the two that are left and start.
+    script.press(key::Delete).type("Y").press(key::Space).press(key::Down).press(key::Space);
+    script.press(key::Enter);
+    testsupport::HookedInput input(script);
+    std::filesystem::path second;
+    std::filesystem::path third;
+    input.beforeKey(1, [&] {
+        second = platform::hostPathOf("C:\\WADS\\LONGNA~2.WAD");
+        third = platform::hostPathOf("C:\\WADS\\LONGNA~3.WAD");
+    });
+    MemoryDisplay display;
+    const auto result = testsupport::runProgramWith({}, display, input);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    // Tilde names follow the response file on the DOOM line: "... -FILE \\WADS\\X \\WADS\\Y".
+    const std::string bat = tree.read("c/GAMES/START.BAT");
+    const std::size_t list = bat.find(" -FILE ");
+    ASSERT_NE(list, std::string::npos) << bat;
+    const std::size_t split = bat.find(' ', list + 7);
+    const std::string first = bat.substr(list + 7, split - list - 7);
+    const std::string next = bat.substr(split + 1, bat.find("\r\n", split) - split - 1);
+    EXPECT_EQ(display.textAt(13, 1, 8), first.substr(first.rfind('\\') + 1, 8));
+    EXPECT_EQ(platform::hostPathOf("C:" + first), second) << bat;
+    EXPECT_EQ(platform::hostPathOf("C:" + next), third) << bat;
 }
 
 } // namespace
