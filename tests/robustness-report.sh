@@ -113,7 +113,7 @@ test_config ConfigFaults.*:PathRules.*Fault*
 test_catalogue WadAnalysis.Damaged*:WadInfoFile.*Cannot*:WadSearch.Missing*:WadSearch.*Limit*
 test_launch LaunchScriptWriter.*Fail*:LaunchScriptWriter.*Cannot*:LaunchScriptWriter.*Refused*
 test_menu *Removed*:*Abort*:MenuRun.Esc*:WadDeletion.FileTheSystemKeeps*
-test_platform DosSearchUnreadable.*:DosFiles.*Fail*:DosFiles.AReadOnly*:DosDrives.*Vanished*:DosDrives.*Fail*
+test_platform DosSearchUnreadable.*:DosFiles.*Fail*:DosFiles.AReadOnly*:DosDrives.*Vanished*:DosDrives.*Fail*:DosLinks*:DosSpecialFiles.*:DosTemporaryFiles.*:DosDrivesUnprivileged.*:DosDrives.AWorkingDirectoryOnNoDrive*
 test_e2e TerminalRun.Signals*
 EOF
 }

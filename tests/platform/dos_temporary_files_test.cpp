@@ -81,6 +81,8 @@ TEST_F(DosTemporaryFiles, ASignalMidWriteRemovesThemAndStillEndsTheProcess) {
         int signal;
         bool handlerOver; // another handler (the terminal's) installed over the program's own
     };
+    // The fault signals (SEGV, BUS, FPE) are left out: under the sanitizers the action they had
+    // before is the sanitizer's report, which ends the process with an exit code instead.
     const Case cases[] = {
         {"INT", SIGINT, false},
         {"TERM", SIGTERM, false},
@@ -91,7 +93,6 @@ TEST_F(DosTemporaryFiles, ASignalMidWriteRemovesThemAndStillEndsTheProcess) {
         {"USR1", SIGUSR1, false},
         {"USR2", SIGUSR2, false},
         {"ABRT", SIGABRT, false},
-        {"SEGV", SIGSEGV, false},
         {"XCPU", SIGXCPU, false},
         {"VTALRM", SIGVTALRM, false},
         {"PROF", SIGPROF, false},
