@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 3> ProgramNames = {"DOOM", "IPXSETUP", "S
 
 std::string_view programName(std::uint8_t playType) {
     return (playType >= 1 && playType <= ProgramNames.size()) ? ProgramNames[playType - 1u]
-                                                               : ProgramNames[0];
+                                                              : ProgramNames[0];
 }
 
 std::uint8_t playTypeOfProgram(std::string_view word) {

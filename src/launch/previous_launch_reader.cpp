@@ -310,8 +310,7 @@ void readParameters(TokenReader& in) {
     nextToken(in);
     while (!in.ended && !in.error) {
         bool consumed = false;
-        if (in.token[0] == words::ResponseFileMark && in.inBatchFile() &&
-            !in.responseFileOpened) {
+        if (in.token[0] == words::ResponseFileMark && in.inBatchFile() && !in.responseFileOpened) {
             openResponseFile(in);
         }
         for (const Keyword& keyword : Keywords) {

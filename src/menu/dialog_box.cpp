@@ -87,8 +87,8 @@ void drawDialogBox() {
 
 void printDialogLine(int row, Colour colour, std::string_view text) {
     const std::string line(text.substr(0, DialogInnerWidth));
-    printAt(Prefix::None, {row, DialogCentreColumn - static_cast<int>(line.size()) / 2},
-            colour, "%s", line.c_str());
+    printAt(Prefix::None, {row, DialogCentreColumn - static_cast<int>(line.size()) / 2}, colour,
+            "%s", line.c_str());
 }
 
 std::uint16_t takeDialogKey() {

@@ -21,13 +21,13 @@ constexpr std::size_t MaxBatchLineLength = 127;
 // The limits in the order in which they are checked.
 enum class LaunchLimit : std::uint8_t {
     None,
-    MarkedFiles,      // figure: the files marked
-    FileGone,         // subject: the file's DOS path
-    SharedDosName,    // subject: the file's DOS path
-    PathLength,       // figure: the path's length; subject: the path
-    StartDirectory,   // figure: characters after the root backslash; subject: the directory
-    DoomDirectory,    // likewise
-    BatchLineLength,  // figure: the line's length; subject: the line
+    MarkedFiles,     // figure: the files marked
+    FileGone,        // subject: the file's DOS path
+    SharedDosName,   // subject: the file's DOS path
+    PathLength,      // figure: the path's length; subject: the path
+    StartDirectory,  // figure: characters after the root backslash; subject: the directory
+    DoomDirectory,   // likewise
+    BatchLineLength, // figure: the line's length; subject: the line
 };
 
 struct LimitBreach {

@@ -126,11 +126,10 @@ std::string currentNameOf(const catalogue::WadEntry& entry) {
     platform::FoundFile found;
     constexpr std::uint8_t FilesOfAnyKind =
         platform::AttrReadOnly | platform::AttrHidden | platform::AttrSystem;
-    const bool listed =
-        platform::findFirst(core::joinDosPath(directory, entry.fileName), FilesOfAnyKind, state,
-                            found) &&
-        (found.attributes & platform::AttrDirectory) == 0 &&
-        core::equalsIgnoringCase(found.name, entry.fileName);
+    const bool listed = platform::findFirst(core::joinDosPath(directory, entry.fileName),
+                                            FilesOfAnyKind, state, found) &&
+                        (found.attributes & platform::AttrDirectory) == 0 &&
+                        core::equalsIgnoringCase(found.name, entry.fileName);
     return listed ? found.name : std::string();
 }
 
@@ -157,10 +156,9 @@ void onDelete() {
     const std::string name = currentNameOf(entry);
     const std::string directory = entryDirectoryPath(entry);
     const std::string path = core::joinDosPath(directory, name);
-    const bool deleted =
-        !name.empty() && endsInWad(name) && platform::setFileAttributes(path, 0) &&
-        (entry.identity.known() ? platform::deleteFile(path, entry.identity)
-                                : platform::deleteFile(path));
+    const bool deleted = !name.empty() && endsInWad(name) && platform::setFileAttributes(path, 0) &&
+                         (entry.identity.known() ? platform::deleteFile(path, entry.identity)
+                                                 : platform::deleteFile(path));
     if (deleted) {
         removeEntry(index);
         takeNewNames(directory);

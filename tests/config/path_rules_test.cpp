@@ -108,7 +108,8 @@ TEST(PathRules, BatchAndControlCharactersAreNameFaults) {
         "C:\\\"X\"",
         "X>",
         "C:\\WADS\\A>B.WAD",
-        std::string("A\x01" "B"),
+        std::string("A\x01"
+                    "B"),
         "A\x1F",
         "A\x7F",
         "\tA",
@@ -126,9 +127,10 @@ TEST(PathRules, BatchAndControlCharactersAreNameFaults) {
 // From the configuration file to the end of the run: the message, and no START file written.
 TEST(PathRules, ABatchCharacterInAConfigurationPathEndsTheRunWithNothingWritten) {
     const std::string paths[] = {
-        "DOOMDIR C:\\X>\\Y", "DOOMDIR C:\\X|Y", "DOOMDIR C:\\X<Y", "DOOMDIR C:\\\"X\"",
-        "WADDIR C:\\W>X", "AUTOINCLUDE C:\\A|B.WAD", "WADINFOFILE A>B",
-        std::string("WADDIR A\0B", 10),
+        "DOOMDIR C:\\X>\\Y", "DOOMDIR C:\\X|Y",
+        "DOOMDIR C:\\X<Y",   "DOOMDIR C:\\\"X\"",
+        "WADDIR C:\\W>X",    "AUTOINCLUDE C:\\A|B.WAD",
+        "WADINFOFILE A>B",   std::string("WADDIR A\0B", 10),
     };
     for (const std::string& line : paths) {
         SCOPED_TRACE(line);

@@ -298,8 +298,6 @@ TEST(LaunchScriptWriter, AStartDirectoryThatCannotTakeTheFileEndsWithTheMessage)
     EXPECT_EQ(launch.run.error, "ERROR - Cannot create file, disk full ?\n");
 }
 
-
-
 // ---- Files that DOOM's response-file reader would split -------------------------------------
 
 // DOOM's words from a batch line: blanks separate, "%%" is one '%'.
@@ -362,84 +360,96 @@ std::vector<std::string> filesDoomLoads(const std::string& bat, const std::strin
 struct FileCase {
     const char* name;
     std::int16_t version;
-    bool doomOnD; // DOOMDIR D:\DOOM, else none
-    std::vector<std::string> files; // "drive|directory|name", every one marked
-    const char* programLine;        // the DOOM line of START.BAT, without its CR LF
-    const char* opt;                // nullptr: no START.OPT
+    bool doomOnD;                    // DOOMDIR D:\DOOM, else none
+    std::vector<std::string> files;  // "drive|directory|name", every one marked
+    const char* programLine;         // the DOOM line of START.BAT, without its CR LF
+    const char* opt;                 // nullptr: no START.OPT
     std::vector<std::string> loaded; // what DOOM loads, in order
 };
 
 TEST(LaunchScriptWriter, FilesTheResponseFileWouldSplitFollowTheResponseFileOnItsLine) {
     const FileCase cases[] = {
         {"no tilde: every file in START.OPT",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|A.WAD", "0|\\WADS|B.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
          "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n\\WADS\\B.WAD\n",
          {"\\WADS\\A.WAD", "\\WADS\\B.WAD"}},
         {"tilde first: START.OPT without -FILE, the line begins the list",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|LONGNA~1.WAD", "0|\\WADS|B.WAD", "0|\\WADS|C.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\WADS\\LONGNA~1.WAD \\WADS\\B.WAD "
          "\\WADS\\C.WAD",
          "-SKILL\n4\n",
          {"\\WADS\\LONGNA~1.WAD", "\\WADS\\B.WAD", "\\WADS\\C.WAD"}},
         {"tilde in the middle: the files before it stay in START.OPT",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|A.WAD", "0|\\WADS|LONGNA~1.WAD", "0|\\WADS|C.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\LONGNA~1.WAD \\WADS\\C.WAD",
          "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n",
          {"\\WADS\\A.WAD", "\\WADS\\LONGNA~1.WAD", "\\WADS\\C.WAD"}},
         {"tilde last",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|A.WAD", "0|\\WADS|B.WAD", "0|\\WADS|LONGNA~1.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\LONGNA~1.WAD",
          "-SKILL\n4\n-FILE\n\\WADS\\A.WAD\n\\WADS\\B.WAD\n",
          {"\\WADS\\A.WAD", "\\WADS\\B.WAD", "\\WADS\\LONGNA~1.WAD"}},
         {"every file with a tilde",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|LONGNA~1.WAD", "0|\\WADS|LONGNA~2.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\WADS\\LONGNA~1.WAD \\WADS\\LONGNA~2.WAD",
          "-SKILL\n4\n",
          {"\\WADS\\LONGNA~1.WAD", "\\WADS\\LONGNA~2.WAD"}},
         {"a directory with a tilde, relative to the DOOM directory on another drive",
-         5, true,
+         5,
+         true,
          {"4|\\DOOM\\WADS|A.WAD", "4|\\DOOM\\LEVELS~1|B.WAD", "5|\\X|C.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT LEVELS~1\\B.WAD E:\\X\\C.WAD",
          "-SKILL\n4\n-FILE\nWADS\\A.WAD\n",
          {"WADS\\A.WAD", "LEVELS~1\\B.WAD", "E:\\X\\C.WAD"}},
         {"any byte past 'z' or above 127 counts as the tilde does; '%' doubled on the line",
-         5, false,
+         5,
+         false,
          {"0|\\MY%DIR|A%B.WAD", "0|\\WADS|{X}.WAD", "0|\\WADS|\xC9T\xC9.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT \\WADS\\{X}.WAD \\WADS\\\xC9T\xC9.WAD",
          "-SKILL\n4\n-FILE\n\\MY%DIR\\A%B.WAD\n",
          {"\\MY%DIR\\A%B.WAD", "\\WADS\\{X}.WAD", "\\WADS\\\xC9T\xC9.WAD"}},
         {"'%' doubled in a tilde file on the line",
-         5, false,
+         5,
+         false,
          {"0|\\MY%DIR|LONG~1.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE \\MY%%DIR\\LONG~1.WAD",
          "-SKILL\n4\n",
          {"\\MY%DIR\\LONG~1.WAD"}},
         {"a bare name in \".\" that DOOM would take for a switch or a response file",
-         5, false,
+         5,
+         false,
          {"0|.|-FAST.WAD", "0|.|@LIST.WAD", "0|.|PLAIN.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
          "-SKILL\n4\n-FILE\n.\\-FAST.WAD\n.\\@LIST.WAD\nPLAIN.WAD\n",
          {".\\-FAST.WAD", ".\\@LIST.WAD", "PLAIN.WAD"}},
         {"the same names with a drive or a directory need nothing",
-         5, false,
+         5,
+         false,
          {"0|\\WADS|-FAST.WAD", "5|.|-E.WAD", "5|.|@E.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT",
          "-SKILL\n4\n-FILE\n\\WADS\\-FAST.WAD\nE:-E.WAD\nE:@E.WAD\n",
          {"\\WADS\\-FAST.WAD", "E:-E.WAD", "E:@E.WAD"}},
         {"a '-' name and a tilde on the line",
-         5, false,
+         5,
+         false,
          {"0|.|LONGNA~1.WAD", "0|.|-FAST.WAD"},
          "ECHO.| DOOM @C:\\TOOLS\\START.OPT -FILE LONGNA~1.WAD .\\-FAST.WAD",
          "-SKILL\n4\n",
          {"LONGNA~1.WAD", ".\\-FAST.WAD"}},
         {"command line: tildes stay where they are, '-' names get \".\\\"",
-         4, false,
+         4,
+         false,
          {"0|.|LONGNA~1.WAD", "0|.|-FAST.WAD", "0|.|@LIST.WAD"},
          "ECHO.| DOOM -SKILL 4 -FILE LONGNA~1.WAD .\\-FAST.WAD .\\@LIST.WAD",
          nullptr,

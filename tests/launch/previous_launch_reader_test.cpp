@@ -6,8 +6,8 @@
 
 #include "core/launch_settings.h"
 #include "launch/previous_launch_reader.h"
-#include "menu/buttons.h"
 #include "launch_fixture.h"
+#include "menu/buttons.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 
@@ -195,8 +195,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          commandLineBat("DOOM @C:\\TOOLS\\START.OPT -FILE WADS\\B.WAD C:\\100%%\\D.WAD"),
          "-SKILL\r\n2\r\n", [](auto& s) { s.skill = 2; }, "1 3"},
         {"only the first '@' word names a response file", 5,
-         commandLineBat("DOOM @C:\\TOOLS\\START.OPT @C:\\TOOLS\\NONE.OPT -FAST"),
-         "-SKILL\r\n2\r\n",
+         commandLineBat("DOOM @C:\\TOOLS\\START.OPT @C:\\TOOLS\\NONE.OPT -FAST"), "-SKILL\r\n2\r\n",
          [](auto& s) {
              s.skill = 2;
              s.fastMonsters = 1;

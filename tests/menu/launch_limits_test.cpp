@@ -130,8 +130,7 @@ TEST(LaunchLimits, EachLimitAtAndPastItsFigureInTheOrderChecked) {
              core::settings.doomVersion = 5;
              t.markedFiles(20);
          },
-         LaunchLimit::MarkedFiles, 20,
-         "20 WAD files marked:", "DOOM takes 19", ""},
+         LaunchLimit::MarkedFiles, 20, "20 WAD files marked:", "DOOM takes 19", ""},
         {"the count comes before a file that is gone",
          [](LimitTree& t) {
              t.markedFiles(22);
@@ -151,6 +150,29 @@ TEST(LaunchLimits, EachLimitAtAndPastItsFigureInTheOrderChecked) {
              t.tree.makeDirectory("c/GAMES/F1.WAD");
          },
          LaunchLimit::FileGone, 0, "A marked file is no longer there:", "", "C:\\GAMES\\F1.WAD"},
+        {"a marked file known by its identity whose DOS name another file holds now",
+         [](LimitTree& t) {
+             t.markedFile("\\WADS", "F1.WAD");
+             platform::identityOf("C:\\WADS\\F1.WAD", catalogue::entries[0]->identity);
+             t.tree.makeDirectory("c/AWAY");
+             std::filesystem::rename(t.tree.path("c/WADS/F1.WAD"), t.tree.path("c/AWAY/F1.WAD"));
+             t.tree.write("c/WADS/F1.WAD", "PWAD");
+         },
+         LaunchLimit::SharedDosName, 0, "A marked file shares its DOS name",
+         "with another file:", "C:\\WADS\\F1.WAD"},
+        {"a marked file known by its identity that is still there",
+         [](LimitTree& t) {
+             t.markedFile("\\WADS", "F1.WAD");
+             ASSERT_TRUE(platform::identityOf("C:\\WADS\\F1.WAD", catalogue::entries[0]->identity));
+         },
+         LaunchLimit::None, 0, "", "", ""},
+        {"a marked file known by its identity, removed",
+         [](LimitTree& t) {
+             t.markedFile("\\WADS", "F1.WAD");
+             platform::identityOf("C:\\WADS\\F1.WAD", catalogue::entries[0]->identity);
+             std::filesystem::remove(t.tree.path("c/WADS/F1.WAD"));
+         },
+         LaunchLimit::FileGone, 0, "A marked file is no longer there:", "", "C:\\WADS\\F1.WAD"},
         {"an unmarked file that is gone is no breach",
          [](LimitTree& t) {
              t.markedFiles(2);
@@ -164,8 +186,8 @@ TEST(LaunchLimits, EachLimitAtAndPastItsFigureInTheOrderChecked) {
              t.tree.write("c/GAMES/HERE.WAD", "PWAD"); // the start directory's is another
          },
          LaunchLimit::FileGone, 0, "A marked file is no longer there:", "", "D:\\HERE.WAD"},
-        {"a path of 79", [&](LimitTree& t) { t.markedFile(path79, "MAP.WAD"); },
-         LaunchLimit::None, 0, "", "", ""},
+        {"a path of 79", [&](LimitTree& t) { t.markedFile(path79, "MAP.WAD"); }, LaunchLimit::None,
+         0, "", "", ""},
         {"a path of 80, shown by its end", [&](LimitTree& t) { t.markedFile(path80, "MAP.WAD"); },
          LaunchLimit::PathLength, 80, "Path of 80 characters:", "DOS takes 79",
          "..." + ("C:" + path80 + "\\MAP.WAD").substr(80 - 32)},

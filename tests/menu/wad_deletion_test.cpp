@@ -2,11 +2,11 @@
 // closing up and the cursor afterwards.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -546,29 +546,47 @@ TEST(WadDeletionRun, DeletesExactlyTheListedFileOrNothing) {
     };
     const Case cases[] = {
         {"WADDIR D:. lists D:'s current directory, not the start directory's path on D:",
-         "WADDIR D:.\n", {"d/X.WAD", "d/GAMES/X.WAD"}, nullptr, nullptr, 1, {"D:\\X.WAD"}},
+         "WADDIR D:.\n",
+         {"d/X.WAD", "d/GAMES/X.WAD"},
+         nullptr,
+         nullptr,
+         1,
+         {"D:\\X.WAD"}},
         {"a second deletion in a directory of aliases takes the entry's new name",
          "WADDIR C:\\WADS\n",
-         {"c/WADS/longname1.wad", "c/WADS/longname2.wad", "c/WADS/longname3.wad"}, nullptr,
-         nullptr, 2, {"C:\\WADS\\LONGNA~1.WAD", "C:\\WADS\\LONGNA~2.WAD"}},
-        {"a case twin added after the start is not the listed file", "WADDIR C:\\WADS\n",
-         {"c/WADS/a.wad"}, nullptr, [wad](const DosTree& t) { t.write("c/WADS/A.WAD", wad); }, 1,
+         {"c/WADS/longname1.wad", "c/WADS/longname2.wad", "c/WADS/longname3.wad"},
+         nullptr,
+         nullptr,
+         2,
+         {"C:\\WADS\\LONGNA~1.WAD", "C:\\WADS\\LONGNA~2.WAD"}},
+        {"a case twin added after the start is not the listed file",
+         "WADDIR C:\\WADS\n",
+         {"c/WADS/a.wad"},
+         nullptr,
+         [wad](const DosTree& t) { t.write("c/WADS/A.WAD", wad); },
+         1,
          {"C:\\WADS\\A.WAD"}},
         {"a file put in the place of the listed one, moved away, is not deleted",
-         "WADDIR C:\\WADS\n", {"c/WADS/X.WAD"}, nullptr,
+         "WADDIR C:\\WADS\n",
+         {"c/WADS/X.WAD"},
+         nullptr,
          [wad](const DosTree& t) {
              t.makeDirectory("c/AWAY");
              std::filesystem::rename(t.path("c/WADS/X.WAD"), t.path("c/AWAY/X.WAD"));
              t.write("c/WADS/X.WAD", wad);
          },
-         1, {}},
+         1,
+         {}},
         {"an info-file line naming KESTREL.CFG under NOSEARCH deletes nothing",
-         "NOSEARCH\nWADINFOFILE LIST.DSC\n", {"c/GAMES/OTHER.WAD"},
+         "NOSEARCH\nWADINFOFILE LIST.DSC\n",
+         {"c/GAMES/OTHER.WAD"},
          [](const DosTree& t) {
              t.write("c/GAMES/LIST.DSC", "0 . KESTREL.CFG                 \r\n"
                                          "0 . OTHER.WAD                   \r\n");
          },
-         nullptr, 1, {}},
+         nullptr,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
