@@ -24,6 +24,9 @@
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
+#include "support/memory_display.h"
+#include "support/scripted_input.h"
+#include "support/wad_builder.h"
 
 namespace {
 
@@ -131,6 +134,8 @@ class DosSpecialFiles : public ::testing::Test {
             }
             if (made) {
                 fs::create_symlink(face.name, tree.path(std::string("c/DEV/L") + face.name));
+                // The same node under a WAD's name, for the WAD info file to list.
+                fs::create_hard_link(node, tree.path(std::string("c/DEV/") + face.name + ".WAD"));
                 present.push_back(face);
             } else {
                 missing += std::string(missing.empty() ? "" : ", ") + face.name;
@@ -207,6 +212,42 @@ TEST_F(DosSpecialFiles, TheProgramNamedANodeGivesItsMessageWithoutOpeningIt) {
                 return result.exitCode == 1 && result.error == core::msg::ConfigNotFound ? 0 : 1;
             });
         }
+    }
+}
+
+// The previous launch naming a node as its response file, and a WAD info file under NOSEARCH
+// listing one that AUTO SELECT then reads: the menu goes on, or the run ends with the message of
+// a file that cannot be opened.
+TEST_F(DosSpecialFiles, ALaunchFileOrInfoFileNamingANodeNeverOpensIt) {
+    namespace key = testsupport::key;
+    noteMissingFaces();
+    tree.write("c/DOOM/DOOM.EXE", "MZ");
+    testsupport::writeWad(tree.path("c/DOOM/WADS/A1.WAD"), "E2M3 THINGS LINEDEFS");
+    for (const Face& face : present) {
+        const std::string name = face.name;
+        tree.write("c/GAMES/KESTREL.CFG",
+                   "DOOMDIR C:\\DOOM\nDOOMVERSION 1.666\nWADDIR C:\\DOOM\\WADS\n");
+        tree.write("c/GAMES/START.BAT",
+                   "@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\DEV\\" + name + "\r\n");
+        expectUnopened(face, "READ PREVIOUS", [] {
+            testsupport::MemoryDisplay display;
+            testsupport::ScriptedInput input(false);
+            input.type("R").press(key::Esc);
+            const testsupport::RunResult result = testsupport::runProgram({}, &display, &input);
+            return result.exitCode == 1 && result.error == core::msg::Aborted ? 0 : 1;
+        });
+        tree.write("c/GAMES/KESTREL.CFG", tree.read("c/GAMES/KESTREL.CFG") + "NOSEARCH\n");
+        tree.write("c/GAMES/WADS.DSC", "0 \\DEV " + name + ".WAD E1M1\r\n");
+        expectUnopened(face, "NOSEARCH and AUTO SELECT", [&] {
+            testsupport::MemoryDisplay display;
+            testsupport::ScriptedInput input(false);
+            input.press(key::Space).type("A").press(key::Esc);
+            const testsupport::RunResult result = testsupport::runProgram({}, &display, &input);
+            return result.exitCode == 1 &&
+                           result.error == "ERROR - Error opening file " + name + ".WAD\n"
+                       ? 0
+                       : 1;
+        });
     }
 }
 
