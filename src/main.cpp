@@ -12,23 +12,32 @@
 
 namespace {
 
-void installHost() {
+// False when the working directory lies on no drive of the drive table.
+bool installHost() {
     platform::prepareHostProcess();
     platform::resetDrives();
     platform::loadUserDriveTable();
     std::error_code error;
-    platform::setStartFromWorkingDirectory(std::filesystem::current_path(error));
+    const bool onDrive =
+        platform::setStartFromWorkingDirectory(std::filesystem::current_path(error));
     platform::installTerminalDevices();
+    return onDrive;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     core::installOutOfMemoryHandler();
+    bool onDrive = false;
     try {
-        installHost();
+        onDrive = installHost();
     } catch (const std::bad_alloc&) {
         core::fatalError(1, "%s", core::msg::OutOfMemory);
+    }
+    // Reading KESTREL.CFG or writing anything in some other directory would act on files the
+    // player never pointed at.
+    if (!onDrive) {
+        core::fatalError(1, "%s", core::msg::StartOnNoDrive);
     }
     frame::kestrelMain(argc, argv);
 }

@@ -59,6 +59,8 @@ inline constexpr const char* ErrorReading = "ERROR - Error reading file %s\n";
 inline constexpr const char* NotAWad = "ERROR - File %s is not a WAD file\n";
 inline constexpr const char* CannotWriteInfo = "ERROR - Cannot write WAD info file\n";
 inline constexpr const char* DriveReadError = "ERROR - Drive read error\n";
+inline constexpr const char* StartOnNoDrive =
+    "ERROR - The start directory is on no DOS drive: map one in ~/.config/kestrel/drives\n";
 inline constexpr const char* DiskFull = "ERROR - Cannot create file, disk full ?\n";
 
 // After START.BAT is written: where it is (the start directory, "S:" at a root) and what next.
