@@ -361,6 +361,18 @@ TEST_F(LaunchLimitsDialog, TheStartButtonShowsTheBreachAndTheMenuGoesOnAsBefore)
     EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
 }
 
+TEST_F(LaunchLimitsDialog, WithAMouseEnterHandsTheHighlightBackToTheFieldUnderThePointer) {
+    setUp(testsupport::MouseKind::Driver);
+    // The pointer rests on "No (M)onsters" (row 9, columns 28-51); Enter, the dialog's key,
+    // and a key the menu ignores once the pointer's cell was looked at again.
+    script->moveTo(30, 8).moveTo(30, 8).press(key::of('Q')).press(key::Enter);
+    script->press(key::of('X')).moveTo(30, 8).press(key::of('Q')).press(key::Esc);
+    const Screens screens = runTo(1, 3, 4);
+    expectDialog(screens.dialog);
+    EXPECT_EQ(screens.after, screens.before) << "the check box highlighted under the pointer";
+    EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
+}
+
 TEST_F(LaunchLimitsDialog, WithinTheLimitsTheStartEndsTheMenu) {
     setUp(testsupport::MouseKind::None);
     for (int i = 1; i < catalogue::entryCount; ++i) {
