@@ -38,12 +38,17 @@ class CatalogueRun : public ::testing::Test {
     std::string infoFile() const { return tree.read("c/GAMES/WADS.DSC"); }
     std::string startBat() const { return tree.read("c/GAMES/START.BAT"); }
 
-    // A run that starts DOOM at once with Enter.
-    RunResult run(const std::vector<std::string>& arguments = {}) {
+    // A run that starts DOOM at once with Enter (and, when the start is refused, the keys after
+    // it).
+    RunResult run(const std::vector<std::string>& arguments = {},
+                  const std::vector<std::uint16_t>& afterStart = {}) {
         tree.startIn("c/GAMES");
         testsupport::MemoryDisplay display;
         testsupport::ScriptedInput input;
         input.press(testsupport::key::Enter);
+        for (const std::uint16_t key : afterStart) {
+            input.press(key);
+        }
         return testsupport::runProgram(arguments, &display, &input);
     }
 };
@@ -83,10 +88,12 @@ TEST_F(CatalogueRun, ALaterRunTakesTheTextsWithoutAnalysing) {
 TEST_F(CatalogueRun, NosearchTakesTheCatalogueFromTheInfoFileUnlessRebuilding) {
     config("WADDIR \\WADS /S\nNOSEARCH\nAUTOINCLUDE \\WADS\\GONE.WAD\n");
     tree.write("c/GAMES/WADS.DSC", "0 \\WADS GONE.WAD E1M1\r\n0 \\WADS A.WAD c\r\n");
-    RunResult result = run();
-    ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, Launched);
-    EXPECT_NE(startBat().find("-FILE \\WADS\\GONE.WAD\r\n"), std::string::npos) << startBat();
+    // GONE.WAD comes from the info file and is marked: the start finds it on no disk and shows
+    // its dialog instead of writing the launch; a key closes it, Esc aborts.
+    RunResult result = run({}, {testsupport::key::of('X'), testsupport::key::Esc});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.error, "Program aborted - Thank you for using DOOM Kestrel\n");
+    EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
 
     result = run({"-r"});
     ASSERT_EQ(result.exitCode, 0) << result.error;
