@@ -197,8 +197,7 @@ TEST_P(TerminalMenu, TheFirstMouseReportHandsOverFromTheKeyboard) {
     session.sendBytes(clickReport(type, 0, 4, 8, false));
     ASSERT_TRUE(waitForExit()) << session.screen();
     EXPECT_EQ(exitCode(), 0) << standardError();
-    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"),
-              "-FILE\r\nWADS\\GAMMA.WAD\r\n");
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"), "-FILE\r\nWADS\\GAMMA.WAD\r\n");
     expectTerminalRestored(session);
 }
 
@@ -292,7 +291,7 @@ TEST_F(TerminalRun, SignalsRestoreTheTerminalAndEndWithTheSignal) {
         int status; // as the shell reports it; 0: any failure (a sanitizer may report it)
     };
     const Case cases[] = {
-        {"TERM", 143}, {"INT", 130},  {"HUP", 129},  {"QUIT", 131},  {"PIPE", 141},
+        {"TERM", 143}, {"INT", 130},  {"HUP", 129},  {"QUIT", 131},   {"PIPE", 141},
         {"ALRM", 142}, {"USR1", 138}, {"USR2", 140}, {"VTALRM", 154}, {"PROF", 155},
         {"XCPU", 152}, {"ABRT", 134}, {"SEGV", 0},
     };
@@ -347,9 +346,9 @@ TEST_F(TerminalRun, AStopAndContinueBringsTheMenuBack) {
     ASSERT_FALSE(pid.empty());
 
     // The whole job stops, as when the terminal's suspend key stops the foreground group.
-    e2e::runCommand({"bash", "-c",
-                     "kill -TSTP -- -$(ps -o pgid= -p " + pid.substr(0, pid.find('\n')) +
-                         " | tr -d ' ')"});
+    e2e::runCommand(
+        {"bash", "-c",
+         "kill -TSTP -- -$(ps -o pgid= -p " + pid.substr(0, pid.find('\n')) + " | tr -d ' ')"});
     // While stopped the shell has its terminal back.
     ASSERT_TRUE(e2e::waitUntil([&] { return session.paneModes() == e2e::ShellModes; }))
         << session.paneModes();

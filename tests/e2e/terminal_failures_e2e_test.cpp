@@ -70,11 +70,14 @@ TEST_F(TerminalRun, AClosedTerminalEndsTheRunAsAnAbort) {
         KillAtEnd killer{runFile("pid")};
         // The shell that waits for the program ignores SIGHUP too, to write its status.
         tree.write("run.sh", "trap '' HUP\n"
-                             "sh -c 'echo $$ > " + root + "/pid; exec env TERM=" +
+                             "sh -c 'echo $$ > " +
+                                 root + "/pid; exec env TERM=" +
                                  (c.withMouse ? std::string("xterm-256color") : withoutMouse) +
                                  " HOME=" + root + " XDG_CONFIG_HOME=" + root + "/config " +
-                                 KESTREL_BINARY + " 2> " + root + "/stderr.txt'\n"
-                                 "echo $? > " + root + "/exit.txt\n");
+                                 KESTREL_BINARY + " 2> " + root +
+                                 "/stderr.txt'\n"
+                                 "echo $? > " +
+                                 root + "/exit.txt\n");
         TmuxSession session(80, 30, doomDirectory());
         ASSERT_TRUE(session.started());
         session.typeLine("sh " + root + "/run.sh");
@@ -151,8 +154,8 @@ TEST_F(TerminalRun, ALocaleThatIsNotUtf8GetsNoC1Byte) {
     const std::string withoutMouse = terminalWithoutMouse();
     const std::string root = tree.root().string();
     // The program's output, byte for byte, through a terminal of its own.
-    tree.write("record.sh", "echo $$ > " + root + "/pid; exec script -q -e -c \"$*\" " + root +
-                                "/typescript\n");
+    tree.write("record.sh",
+               "echo $$ > " + root + "/pid; exec script -q -e -c \"$*\" " + root + "/typescript\n");
     for (const Case& c : {Case{"xterm-256color, by the mouse", true},
                           Case{"without a mouse, by the keys", false}}) {
         SCOPED_TRACE(c.name);
@@ -164,9 +167,9 @@ TEST_F(TerminalRun, ALocaleThatIsNotUtf8GetsNoC1Byte) {
         testsupport::writeWad(tree.path("c/DOOM/WADS/GAMMA.WAD"), "DEMO1");
         TmuxSession session(80, 30, doomDirectory());
         ASSERT_TRUE(session.started());
-        session.typeLine(commandLine(c.withMouse ? "xterm-256color" : withoutMouse,
-                                     e2e::RunOptions{"LC_ALL=C LANG=C", "",
-                                                     "sh " + root + "/record.sh "}));
+        session.typeLine(
+            commandLine(c.withMouse ? "xterm-256color" : withoutMouse,
+                        e2e::RunOptions{"LC_ALL=C LANG=C", "", "sh " + root + "/record.sh "}));
         ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
         if (c.withMouse) {
             session.sendBytes(sgrReport(35, 2, 14, false));
@@ -232,8 +235,10 @@ TEST_F(TerminalRun, TheIdleMenuMakesNoSystemCall) {
         std::filesystem::remove(runFile("done"));
         TmuxSession session(80, 30, doomDirectory());
         ASSERT_TRUE(session.started());
-        session.typeLine(commandLine(c.withMouse ? "xterm-256color" : withoutMouse, "",
-                                     "strace -f -ttt -o " + trace + " "));
+        // The leak check of a sanitizer build cannot run under ptrace.
+        session.typeLine(commandLine(c.withMouse ? "xterm-256color" : withoutMouse,
+                                     e2e::RunOptions{"ASAN_OPTIONS=detect_leaks=0", "",
+                                                     "strace -f -ttt -o " + trace + " "}));
         ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
         if (c.withMouse) {
             // A pointer that moved and rests on a field, highlighted.

@@ -47,8 +47,8 @@ std::string TerminalRun::commandLine(const std::string& term, const RunOptions& 
     // The program runs in a subshell that waits for it: the interactive shell would end the
     // whole line if it saw its child end by SIGINT. The status is the program's, also when its
     // output goes into a pipe.
-    return "ulimit -c 0; stty -a > " + root + "/stty.before; (" + options.programPrefix +
-           "env " + terminal + options.environment + " HOME=" + root + " XDG_CONFIG_HOME=" + root +
+    return "ulimit -c 0; stty -a > " + root + "/stty.before; (" + options.programPrefix + "env " +
+           terminal + options.environment + " HOME=" + root + " XDG_CONFIG_HOME=" + root +
            "/config " + KESTREL_BINARY + " 2> " + root + "/stderr.txt " + options.redirections +
            "; exit ${PIPESTATUS[0]}); echo $? > " + root + "/exit.txt; stty -a > " + root +
            "/stty.after; touch " + root + "/done";

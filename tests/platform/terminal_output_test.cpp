@@ -177,7 +177,10 @@ TEST(TerminalOutput, GlyphsAsUtf8OrThroughTheLineDrawingSet) {
         {"double frame as UTF-8", true, "\xC9\xCD\xBB", "\u2554\u2550\u2557"},
         {"letters and symbols as UTF-8", true, "\x82\x9C\xFE", "\u00E9\u00A3\u25A0"},
         {"double frame through the set", false, "\xC9\xCD\xBB", "<acs>lqk"},
-        {"a line, text, a line", false, "\xB3" "a\xB3", "<acs>x</acs>a<acs>x"},
+        {"a line, text, a line", false,
+         "\xB3"
+         "a\xB3",
+         "<acs>x</acs>a<acs>x"},
         {"accents and symbols as ASCII", false, "\x82\x9C\xFE", "eL#"},
         {"a shade the set lacks", false, "\xB0\xDB", "#<acs>0"},
     };

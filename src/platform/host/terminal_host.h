@@ -59,29 +59,29 @@ struct TerminalSession {
 // Why the display mode could not be set, and the size measured when it was too small.
 struct Refusal {
     RefusalCause cause = RefusalCause::None;
-    int width = 0; // columns
+    int width = 0;  // columns
     int height = 0; // rows
 };
 
 // The strings that draw cells on the terminal in use, taken from its description when the
 // session starts (tests make their own).
 struct OutputStrings {
-    bool utf8 = true;         // glyphs as UTF-8; otherwise the line-drawing set and ASCII
-    bool colours = true;      // the terminal shows colours
-    bool brightByBold = false; // fewer than 16 colours: bright forms drawn bold
+    bool utf8 = true;             // glyphs as UTF-8; otherwise the line-drawing set and ASCII
+    bool colours = true;          // the terminal shows colours
+    bool brightByBold = false;    // fewer than 16 colours: bright forms drawn bold
     bool lastCellScrolls = false; // automatic margins without the newline glitch
     std::string resetAttributes;  // sgr0
     std::string blackBackground;  // setab 0
     std::string bold;
     std::array<std::string, 16> foreground; // by palette index
-    std::string lineDrawingOn;  // smacs
-    std::string lineDrawingOff; // rmacs
+    std::string lineDrawingOn;              // smacs
+    std::string lineDrawingOff;             // rmacs
     // By ACS letter: the byte that the line-drawing set shows it with, and whether that byte is
     // sent inside the set (false: an ASCII stand-in, outside it).
     std::array<char, 128> lineDrawingBytes{};
     std::array<bool, 128> lineDrawingInSet{};
     std::function<std::string(int row, int column)> cursorAddress; // from 0
-    std::function<std::string(int column)> columnAddress;           // empty when there is none
+    std::function<std::string(int column)> columnAddress;          // empty when there is none
 };
 
 // What the terminal is known to be in after the output sent so far; -1 is unknown.

@@ -35,8 +35,7 @@ void setLineDrawing(bool on, OutputState& state, const OutputStrings& strings, s
     state.lineDrawing = on ? 1 : 0;
 }
 
-void appendColour(int colour, OutputState& state, const OutputStrings& strings,
-                  std::string& out) {
+void appendColour(int colour, OutputState& state, const OutputStrings& strings, std::string& out) {
     if (!strings.colours) {
         return;
     }
@@ -104,9 +103,9 @@ void moveCursor(int row, int column, const SentCells& sent, OutputState& state,
     }
     if (state.row == row && state.column >= 0 && column == state.column + 1 &&
         sendsAsOneByte(sent, state, strings, row, state.column)) {
-        out += static_cast<char>(sent.cells[static_cast<std::size_t>(row)]
-                                           [static_cast<std::size_t>(state.column)]
-                                               .character);
+        out += static_cast<char>(
+            sent.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(state.column)]
+                .character);
     } else {
         std::string move = strings.cursorAddress(row, column);
         if (state.row == row && state.column >= 0 && strings.columnAddress) {

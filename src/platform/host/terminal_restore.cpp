@@ -36,7 +36,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Signals whose default action ends the process, and the faults: the terminal is restored,
 // then the signal is delivered again with the action it had before (the process's own, then
 // the default), so the shell sees how the program ended. SIGXFSZ is ignored by the process.
-constexpr int AsynchronousSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
+constexpr int AsynchronousSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT,   SIGPIPE,
                                        SIGALRM, SIGUSR1,   SIGUSR2, SIGVTALRM, SIGPROF,
                                        SIGXCPU, SIGSTKFLT, SIGIO,   SIGPWR};
 constexpr int FaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};

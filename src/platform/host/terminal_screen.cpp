@@ -98,8 +98,8 @@ bool terminalTypeIsUsable() {
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
         return refuse(RefusalCause::TerminalType);
     }
-    const bool usable = capability("cup") != nullptr && tigetnum("colors") >= 8 &&
-                        capability("setaf") != nullptr;
+    const bool usable =
+        capability("cup") != nullptr && tigetnum("colors") >= 8 && capability("setaf") != nullptr;
     del_curterm(cur_term);
     return usable || refuse(RefusalCause::TerminalType);
 }
@@ -174,9 +174,7 @@ void takeOutputStrings() {
             strings.lineDrawingInSet[index] = inSet;
         }
     }
-    strings.cursorAddress = [](int row, int column) {
-        return parameterised("cup", row, column);
-    };
+    strings.cursorAddress = [](int row, int column) { return parameterised("cup", row, column); };
     if (capability("hpa") != nullptr) {
         strings.columnAddress = [](int column) { return parameterised("hpa", column); };
     }

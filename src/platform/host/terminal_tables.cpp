@@ -59,7 +59,9 @@ constexpr char NarrowCp437[257] =
     " oo*****#oomfdd*"
     // 0x10: pointers, arrows, double exclamation, pilcrow, section, bar
     "><|!PS-|^v><L-^v"
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
+    // 0x20-0x7E as themselves, 0x7F (the house) as a caret
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
     // 0x80: accented letters, currencies
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
     // 0xA0: accented letters, ordinals, inverted question mark, not signs, fractions, quotes
