@@ -137,7 +137,10 @@ void printAt(Prefix prefix, Place place, Colour colour, const char* format, ...)
 
 void initVideo() {
     if (!platform::displaySetMode()) {
-        core::fatalError(1, core::msg::NoVga);
+        // The DOS message, then the display's line that says what to change (the terminal's
+        // size or type, or a redirection), when it has one.
+        const std::string hint = platform::displayFailureHint();
+        core::fatalError(1, "%s%s", core::msg::NoVga, hint.c_str());
     }
     platform::displayClear();
 }

@@ -31,7 +31,8 @@ constexpr Place WhereTextEnded{0, 0};
 void printAt(Prefix prefix, Place place, Colour colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
-// Sets the VGA mode and clears the screen, or ends the run with the VGA message.
+// Sets the VGA mode and clears the screen, or ends the run with the VGA message and the
+// display's hint line.
 void initVideo();
 
 // Row and column of a file-list slot (1-54).

@@ -62,6 +62,24 @@ TEST_F(Screen, NoVgaEndsTheRunBeforeAnythingIsDrawn) {
     EXPECT_EQ(core::menuKept.videoModeSet, 0);
 }
 
+TEST_F(Screen, TheDisplaysHintFollowsTheVgaMessage) {
+    struct RefusingDisplay final : platform::Display {
+        bool setMode() override { return false; }
+        void restoreMode() override {}
+        void clear() override {}
+        void setTextPosition(int, int) override {}
+        void setTextColour(int) override {}
+        void writeText(std::string_view) override {}
+        std::string failureHint() override { return "(the terminal is too small)\n"; }
+    };
+    setUp(false, 2, 3);
+    RefusingDisplay refusing;
+    platform::installDevices(&refusing, input.get(), input.get());
+    EXPECT_EQ(testsupport::exitCodeOf([] { paintFirstScreen(); }), 1);
+    EXPECT_EQ(run->error, std::string(core::msg::NoVga) + "(the terminal is too small)\n");
+    EXPECT_EQ(core::menuKept.videoModeSet, 0);
+}
+
 TEST_F(Screen, FirstScreenSetsTheModeOnceAndStartsOnPageZero) {
     setUp(false, 2, 60);
     listPage = 1;
