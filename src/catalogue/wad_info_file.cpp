@@ -12,6 +12,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/summary_text.h"
+#include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
 #include "core/messages.h"
@@ -238,38 +239,54 @@ int readInfoLine(InfoReader& file, int c, InfoLine& line) {
     return readInfoText(file, c, line.text);
 }
 
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A directory word that is a DOS path: no host separator, no control character. A '/' would
+// lead the host path elsewhere than the DOS path says.
+bool isDosDirectory(std::string_view directory) {
+    return std::none_of(directory.begin(), directory.end(),
+                        [](char c) { return c == '/' || isControl(c); });
+}
+
+// A file word that is a DOS 8.3 name: 1-8 name bytes, then at most one dot and 0-3 more, none
+// of them a blank, a control character or a byte that DOS names cannot hold.
+bool isShortName(std::string_view name) {
+    constexpr std::string_view Refused = "\"*,/:;<=>?[\\]|";
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    const auto valid = [&](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && !isControl(c) &&
+               Refused.find(c) == std::string_view::npos && c != '.';
+    };
+    return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
+           std::all_of(base.begin(), base.end(), valid) &&
+           std::all_of(extension.begin(), extension.end(), valid);
+}
+
 // A line that cannot name a catalogue entry: a drive that does not exist, or words longer than
 // the DOS fields that hold them, or a name too short for "X.WAD" (counted up to a zero byte,
-// where the name's text ends).
+// where the name's text ends), or words that are not a DOS directory and 8.3 name.
 bool isUsable(const InfoLine& line) {
     return line.drive >= 0 && line.drive <= MaxDriveNumber &&
            line.directory.length <= MaxDirectoryLength &&
            line.fileName.length <= MaxFileNameLength &&
-           line.fileName.text().size() >= MinFileNameLength;
+           line.fileName.text().size() >= MinFileNameLength &&
+           isDosDirectory(line.directory.text()) && isShortName(line.fileName.text());
 }
 
-char upperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperLetter(a[i]) != upperLetter(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using core::equalsIgnoringCase;
 
 // FNV-1a over the drive and the two names, letters A-Z in upper case, with a separator that no
 // name ends in so that the pieces stay apart.
 std::uint32_t keyHash(long drive, std::string_view directory, std::string_view fileName) {
     std::uint32_t hash = 2166136261U;
     const auto mix = [&hash](char c) {
-        hash = (hash ^ static_cast<unsigned char>(upperLetter(c))) * 16777619U;
+        hash = (hash ^ static_cast<unsigned char>(core::upperAscii(c))) * 16777619U;
     };
     mix(static_cast<char>(drive));
     for (const char c : directory) {
@@ -284,8 +301,8 @@ std::uint32_t keyHash(long drive, std::string_view directory, std::string_view f
 
 bool namesEntry(const WadEntry& entry, long drive, std::string_view directory,
                 std::string_view fileName) {
-    return entry.drive == drive && equalIgnoringCase(entry.directory, directory) &&
-           equalIgnoringCase(entry.fileName, fileName);
+    return entry.drive == drive && equalsIgnoringCase(entry.directory, directory) &&
+           equalsIgnoringCase(entry.fileName, fileName);
 }
 
 // Each key's first entry in catalogue order: the entry that a line sets. An open-addressing

@@ -258,6 +258,37 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
                                       text("") + "||\n");
 }
 
+TEST_F(WadInfoFile, NosearchSkipsLinesThatNameNoDosFile) {
+    // A line of a hand-written file must name a DOS directory and an 8.3 name: a host '/' or a
+    // control character would lead elsewhere than the DOS path says, and a name DOS cannot hold
+    // names no file a DOS program could open.
+    struct Case {
+        const char* directory;
+        const char* fileName;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"\\WADS", "X+Y.WAD", true},       {"\\WADS", "NOEXT", true},
+        {"\\WADS", "LONGNA~1.WAD", true},  {"\\WADS/..", "X.WAD", false},
+        {"/etc", "X.WAD", false},           {"\\WA\x01DS", "X.WAD", false},
+        {"\\WA\x7f", "X.WAD", false},      {"\\WADS", "A.B.WAD", false},
+        {"\\WADS", "X.WADS", false},       {"\\WADS", "X\x7f.WAD", false},
+        {"\\WADS", "X?.WAD", false},       {"\\WADS", "X|Y.WAD", false},
+        {"\\WADS", "X\"Y.WAD", false},     {"\\WADS", "KESTREL.CFG", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.directory) + " " + c.fileName);
+        infoFile(std::string("0 ") + c.directory + " " + c.fileName + " x\r\n" +
+                 "0 \\WADS LAST.WAD x\r\n");
+        core::setup.noSearch = 1;
+        ASSERT_EQ(read(), -1) << run.error;
+        const std::string entries = entriesWithTexts();
+        EXPECT_EQ(entries.find(c.fileName) != std::string::npos, c.usable) << entries;
+        EXPECT_NE(entries.find("LAST.WAD"), std::string::npos) << entries;
+        releaseCatalogue();
+    }
+}
+
 TEST_F(WadInfoFile, NosearchTakesAThousandLinesAndIgnoresTheRest) {
     std::string lines;
     for (int i = 0; i < 1005; ++i) {
