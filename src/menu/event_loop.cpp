@@ -62,17 +62,12 @@ constexpr KeyRow KeyTable[] = {
     {KeyTest::Character, 27, [](std::uint16_t) -> std::uint8_t { abortMenu(); }},
     {KeyTest::Character, 'A', [](std::uint16_t) { onAutoSelect(Key); return GoOn; }},
     {KeyTest::Character, 'C', [](std::uint16_t) { onPlayType(Key, 'C'); return GoOn; }},
-    {KeyTest::Character, 'D', [](std::uint16_t) { onDeathmatch(Key); return GoOn; }},
     {KeyTest::Character, 'E', [](std::uint16_t) { onEpisode(Key); return GoOn; }},
-    {KeyTest::Character, 'F', [](std::uint16_t) { onFastMonsters(Key); return GoOn; }},
     {KeyTest::Character, 'L', [](std::uint16_t) { onLevel(Key); return GoOn; }},
-    {KeyTest::Character, 'M', [](std::uint16_t) { onNoMonsters(Key); return GoOn; }},
     {KeyTest::Character, 'N', [](std::uint16_t) { onPlayType(Key, 'N'); return GoOn; }},
-    {KeyTest::Character, 'P', [](std::uint16_t) { onRespawn(Key); return GoOn; }},
     {KeyTest::Character, 'R', [](std::uint16_t) { onReadPrevious(Key); return GoOn; }},
     {KeyTest::Character, 'S', [](std::uint16_t) { onSkill(Key); return GoOn; }},
     {KeyTest::Character, 'T', [](std::uint16_t) { onPlayType(Key, 'T'); return GoOn; }},
-    {KeyTest::Character, 'V', [](std::uint16_t) { onAltDeath(Key); return GoOn; }},
 };
 
 bool keyMatches(const KeyRow& row, std::uint16_t key) {
@@ -88,17 +83,25 @@ bool keyMatches(const KeyRow& row, std::uint16_t key) {
     return false;
 }
 
+// The key table first, then the check boxes' letters from the layout (no row of the table has
+// one of them).
 std::uint8_t actOnKey(std::uint16_t key) {
     for (const KeyRow& row : KeyTable) {
         if (keyMatches(row, key)) {
             return row.action(key);
         }
     }
+    for (const CheckBoxLayout& box : CheckBoxes) {
+        if (upperCaseKey(key) == static_cast<std::uint8_t>(box.key)) {
+            onCheckBox(Key, layoutOf(box.piece).field);
+            return GoOn;
+        }
+    }
     return GoOn;
 }
 
-// The handler of each piece of the screen that the pointer reaches; the pieces' places are the
-// layout's, looked up in its order.
+// The handler of each piece of the screen that the pointer reaches other than the check boxes,
+// which the layout's check-box table names; the pieces' places are the layout's.
 struct MouseArea {
     Piece piece;
     std::uint8_t (*action)();
@@ -109,11 +112,6 @@ constexpr MouseArea MouseAreas[] = {
     {Piece::Episodes, [] { onEpisode(Pointer); return GoOn; }},
     {Piece::Skills, [] { onSkill(Pointer); return GoOn; }},
     {Piece::PlayTypes, [] { onPlayType(Pointer, 0); return GoOn; }},
-    {Piece::Deathmatch, [] { onDeathmatch(Pointer); return GoOn; }},
-    {Piece::AltDeath, [] { onAltDeath(Pointer); return GoOn; }},
-    {Piece::NoMonsters, [] { onNoMonsters(Pointer); return GoOn; }},
-    {Piece::Respawn, [] { onRespawn(Pointer); return GoOn; }},
-    {Piece::FastMonsters, [] { onFastMonsters(Pointer); return GoOn; }},
     {Piece::Level, [] { onLevel(Pointer); return GoOn; }},
     {Piece::NextPage, [] { onNextPage(Pointer); return GoOn; }},
     {Piece::PrevPage, [] { onPrevPage(Pointer); return GoOn; }},
@@ -122,9 +120,18 @@ constexpr MouseArea MouseAreas[] = {
     {Piece::ReadPrevious, [] { onReadPrevious(Pointer); return GoOn; }},
 };
 
-bool pointerIn(const MouseArea& area) {
-    const Place cell{mouseState.row + 1, mouseState.column + 1};
-    return inArea(layoutOf(area.piece), cell, core::settings.doomVersion);
+// The handler of the piece under the pointer, the pieces looked up in the layout's order.
+std::uint8_t actOnPiece(const PieceLayout& piece) {
+    if (checkBoxOf(piece.field) != nullptr) {
+        onCheckBox(Pointer, piece.field);
+        return GoOn;
+    }
+    for (const MouseArea& area : MouseAreas) {
+        if (area.piece == piece.piece) {
+            return area.action();
+        }
+    }
+    return GoOn;
 }
 
 // Off every field: the highlight goes.
@@ -138,9 +145,10 @@ void leaveFields() {
 }
 
 std::uint8_t actOnPointer() {
-    for (const MouseArea& area : MouseAreas) {
-        if (pointerIn(area)) {
-            return area.action();
+    const Place cell{mouseState.row + 1, mouseState.column + 1};
+    for (const PieceLayout& piece : Layout) {
+        if (inArea(piece, cell, core::settings.doomVersion)) {
+            return actOnPiece(piece);
         }
     }
     leaveFields();

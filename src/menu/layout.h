@@ -127,19 +127,21 @@ bool pieceOffered(const PieceLayout& piece, core::DoomVersion version);
 bool inArea(const PieceLayout& piece, Place cell, core::DoomVersion version);
 
 // The five check boxes: the piece that places them, the flag shown in the box, the text after
-// the box (21 characters). The versions that offer each are its piece's.
+// the box (21 characters) and the letter in its brackets, the key that toggles it. The versions
+// that offer each are its piece's.
 struct CheckBoxLayout {
     Piece piece;
     std::uint8_t core::LaunchSettings::*flag;
     const char* text;
+    char key;
 };
 
 inline constexpr CheckBoxLayout CheckBoxes[] = {
-    {Piece::Deathmatch, &core::LaunchSettings::deathmatch, "(D)EATHMATCH!        "},
-    {Piece::AltDeath, &core::LaunchSettings::altDeath, "DEATHMATCH! (V)2.0   "},
-    {Piece::NoMonsters, &core::LaunchSettings::noMonsters, "No (M)onsters        "},
-    {Piece::Respawn, &core::LaunchSettings::respawn, "Res(P)awn monsters   "},
-    {Piece::FastMonsters, &core::LaunchSettings::fastMonsters, "(F)ast monsters      "},
+    {Piece::Deathmatch, &core::LaunchSettings::deathmatch, "(D)EATHMATCH!        ", 'D'},
+    {Piece::AltDeath, &core::LaunchSettings::altDeath, "DEATHMATCH! (V)2.0   ", 'V'},
+    {Piece::NoMonsters, &core::LaunchSettings::noMonsters, "No (M)onsters        ", 'M'},
+    {Piece::Respawn, &core::LaunchSettings::respawn, "Res(P)awn monsters   ", 'P'},
+    {Piece::FastMonsters, &core::LaunchSettings::fastMonsters, "(F)ast monsters      ", 'F'},
 };
 
 // The check box of a field, or nullptr when the field is none.

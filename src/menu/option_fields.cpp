@@ -44,7 +44,8 @@ void onListField(Trigger trigger, Piece piece, std::uint8_t& value, int count,
     showPointer();
 }
 
-// The boxes that setting a check box clears (FieldNone for none).
+// The boxes that setting a check box clears (FieldNone for none); a box without a row here
+// clears none.
 struct CheckBoxRule {
     MenuField field;
     MenuField clears[2];
@@ -59,47 +60,13 @@ constexpr CheckBoxRule CheckBoxRules[] = {
 };
 
 const CheckBoxRule& ruleOf(MenuField field) {
+    static constexpr CheckBoxRule ClearsNone{FieldNone, {FieldNone, FieldNone}};
     for (const CheckBoxRule& rule : CheckBoxRules) {
         if (rule.field == field) {
             return rule;
         }
     }
-    return CheckBoxRules[0];
-}
-
-void onCheckBox(Trigger trigger, MenuField field) {
-    const CheckBoxRule& rule = ruleOf(field);
-    const CheckBoxLayout& box = *checkBoxOf(field);
-    hidePointer();
-    if (trigger == Pointer) {
-        unhighlightField(field);
-    }
-    if (!pieceOffered(layoutOf(box.piece), settings.doomVersion)) {
-        showPointer();
-        return;
-    }
-    if (freshClick() || trigger == Key) {
-        std::uint8_t& flag = settings.*box.flag;
-        flag = flag != 0 ? 0 : 1;
-        if (flag == 1) {
-            for (const MenuField cleared : rule.clears) {
-                if (cleared != FieldNone) {
-                    settings.*checkBoxOf(cleared)->flag = 0;
-                }
-            }
-        }
-    }
-    // The box itself, then every box it may have cleared.
-    paintCheckBox(field, trigger == Pointer || highlightedField == field ? 1 : 0);
-    for (const MenuField cleared : rule.clears) {
-        if (cleared != FieldNone) {
-            paintCheckBox(cleared, trigger == Key && highlightedField == cleared ? 1 : 0);
-        }
-    }
-    if (trigger == Pointer) {
-        highlightedField = field;
-    }
-    showPointer();
+    return ClearsNone;
 }
 
 } // namespace
@@ -177,6 +144,44 @@ void onLevel(Trigger trigger) {
     } else {
         highlightedField = FieldLevel;
         paintLevel(1);
+    }
+    showPointer();
+}
+
+void onCheckBox(Trigger trigger, MenuField field) {
+    if (checkBoxOf(field) == nullptr) {
+        return;
+    }
+    const CheckBoxRule& rule = ruleOf(field);
+    const CheckBoxLayout& box = *checkBoxOf(field);
+    hidePointer();
+    if (trigger == Pointer) {
+        unhighlightField(field);
+    }
+    if (!pieceOffered(layoutOf(box.piece), settings.doomVersion)) {
+        showPointer();
+        return;
+    }
+    if (freshClick() || trigger == Key) {
+        std::uint8_t& flag = settings.*box.flag;
+        flag = flag != 0 ? 0 : 1;
+        if (flag == 1) {
+            for (const MenuField cleared : rule.clears) {
+                if (cleared != FieldNone) {
+                    settings.*checkBoxOf(cleared)->flag = 0;
+                }
+            }
+        }
+    }
+    // The box itself, then every box it may have cleared.
+    paintCheckBox(field, trigger == Pointer || highlightedField == field ? 1 : 0);
+    for (const MenuField cleared : rule.clears) {
+        if (cleared != FieldNone) {
+            paintCheckBox(cleared, trigger == Key && highlightedField == cleared ? 1 : 0);
+        }
+    }
+    if (trigger == Pointer) {
+        highlightedField = field;
     }
     showPointer();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "menu/input.h"
+#include "menu/layout.h"
 
 namespace menu {
 
@@ -20,5 +21,9 @@ void onAltDeath(Trigger trigger);
 void onRespawn(Trigger trigger);
 void onNoMonsters(Trigger trigger);
 void onFastMonsters(Trigger trigger);
+
+// The check box of a field (see checkBoxOf in the layout): toggled by its key or a click where
+// the version offers it; setting it clears the boxes that exclude it.
+void onCheckBox(Trigger trigger, MenuField field);
 
 } // namespace menu

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "menu/layout.h"
 
@@ -64,6 +65,18 @@ TEST(Layout, EachCheckBoxHasItsOwnFieldAndAVersionRule) {
     }
     EXPECT_EQ(fields.size(), std::size(CheckBoxes));
     EXPECT_EQ(checkBoxOf(FieldLevel), nullptr);
+}
+
+TEST(Layout, EachCheckBoxKeyIsTheBracketedLetterOfItsTextAndItsOwn) {
+    std::set<char> keys;
+    for (const CheckBoxLayout& box : CheckBoxes) {
+        SCOPED_TRACE(box.text);
+        EXPECT_NE(std::string(box.text).find(std::string("(") + box.key + ")"),
+                  std::string::npos);
+        EXPECT_EQ(std::string(box.text).size(), 21u);
+        keys.insert(box.key);
+    }
+    EXPECT_EQ(keys.size(), std::size(CheckBoxes));
 }
 
 } // namespace
