@@ -275,6 +275,13 @@ void analyseOpenWad(const platform::BlockFile& file, WadEntry& entry) {
 
 } // namespace
 
+void analyseOpenedWad(std::int16_t index, platform::BlockFile& file) {
+    OpenWad wad;
+    wad.file = file;
+    file = platform::BlockFile{};
+    analyseOpenWad(wad.file, *entries[static_cast<std::size_t>(index)]);
+}
+
 void analyseWad(std::int16_t index, bool changeDirectory) {
     WadEntry& entry = *entries[static_cast<std::size_t>(index)];
     std::string savedDirectory;

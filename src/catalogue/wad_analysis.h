@@ -3,10 +3,16 @@
 
 #include <cstdint>
 
+#include "platform/dos.h"
+
 namespace catalogue {
 
 // Analyses entries[index]. With changeDirectory the entry's drive and directory are made current
 // for the analysis and left again afterwards.
 void analyseWad(std::int16_t index, bool changeDirectory);
+
+// Analyses entries[index] from its file, open already in the current directory; the file is
+// closed afterwards, also when the analysis ends the run.
+void analyseOpenedWad(std::int16_t index, platform::BlockFile& file);
 
 } // namespace catalogue

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_analysis.h"
@@ -27,7 +28,10 @@ bool isSkippedIwad(const WadDirectory& directory, const std::string& name) {
     return directory.path == "." && (name == "DOOM.WAD" || name == "DOOM1.WAD");
 }
 
-void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found) {
+// A catalogue entry for a found file; analysed at once in a rebuild, from file when the search
+// opened it already.
+void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found,
+                 platform::BlockFile* file) {
     std::unique_ptr<WadEntry> entry = newWadEntry();
     entry->fileName = found.name;
     entry->displayName = displayNameOf(found.name);
@@ -37,21 +41,53 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->selected = 0;
     entry->identity = found.identity;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
-    if (core::start.rebuildInfo == 1) {
+    if (file != nullptr) {
+        analyseOpenedWad(entryCount, *file);
+    } else if (core::start.rebuildInfo == 1) {
         analyseWad(entryCount, false);
     }
     ++entryCount;
 }
 
+// A file of a rebuild: opened as the search checks it, so that the check and the analysis share
+// one open. A file that the search lists but did not open goes the way of any listed file: it is
+// opened by name for its analysis, which ends the run when it cannot be opened.
+void addRebuiltWadFile(const WadDirectory& directory, platform::FoundFile& found) {
+    platform::BlockFile file;
+    switch (platform::openFoundFile(found, WadFileMask, file)) {
+    case platform::FoundOpen::Opened:
+        if (found.size >= MinimumWadSize) {
+            addWadEntry(directory, found, &file);
+        } else {
+            platform::closeBlockFile(file);
+        }
+        return;
+    case platform::FoundOpen::Listed:
+        if (found.size >= MinimumWadSize) {
+            addWadEntry(directory, found, nullptr);
+        }
+        return;
+    case platform::FoundOpen::Gone:
+        return;
+    }
+}
+
 // The WAD files of the current directory. Once the catalogue is full, further files are passed
-// over without a message.
+// over without a message. A rebuild leaves a plain file's check to its open.
 void collectWadFiles(const WadDirectory& directory) {
+    const bool rebuild = core::start.rebuildInfo == 1;
     platform::FindState search;
     platform::FoundFile found;
-    bool more = platform::findFirst("*.WAD", WadFileMask, search, found);
+    bool more =
+        platform::findFirst("*.WAD", WadFileMask, search, found,
+                            rebuild ? platform::FileCheck::Deferred : platform::FileCheck::Stat);
     while (entryCount < MaxWadEntries && more) {
-        if (!isSkippedIwad(directory, found.name) && found.size >= MinimumWadSize) {
-            addWadEntry(directory, found);
+        if (isSkippedIwad(directory, found.name)) {
+            // Passed over unopened.
+        } else if (rebuild) {
+            addRebuiltWadFile(directory, found);
+        } else if (found.size >= MinimumWadSize) {
+            addWadEntry(directory, found, nullptr);
         }
         more = platform::findNext(search, found);
     }
@@ -79,15 +115,21 @@ struct SearchedDirectories {
     }
 };
 
-void addSubdirectory(const WadDirectory& parent, const std::string& name,
+// A subdirectory that the find left unchecked is stat'ed here for its identity; one that cannot
+// be is left out, as a find that stat'ed it would have left it out.
+void addSubdirectory(const WadDirectory& parent, const platform::FoundFile& found,
                      SearchedDirectories& searched) {
-    const std::string path = joinedPath(parent.path, name);
+    const std::string path = joinedPath(parent.path, found.name);
     // A path longer than DOS can hold cannot be changed into: that subdirectory is left out.
     if (path.size() > MaxDirectoryLength) {
         return;
     }
     platform::FileIdentity identity;
-    if (platform::directoryIdentityOf(name, identity)) {
+    const bool known = platform::directoryIdentityOf(found.name, identity);
+    if (!known && !found.checked) {
+        return;
+    }
+    if (known) {
         const SearchedDirectories::Key key = SearchedDirectories::keyOf(identity);
         if (searched.entered.contains(key) || !searched.queued.insert(key).second) {
             return;
@@ -107,12 +149,14 @@ void addSubdirectory(const WadDirectory& parent, const std::string& name,
 void collectSubdirectories(const WadDirectory& directory, SearchedDirectories& searched) {
     platform::FindState search;
     platform::FoundFile found;
-    for (bool more = platform::findFirst("*.*", SubdirectoryMask, search, found); more;
-         more = platform::findNext(search, found)) {
+    // Plain files are passed over and directories stat'ed here: the find leaves them unchecked.
+    for (bool more = platform::findFirst("*.*", SubdirectoryMask, search, found,
+                                         platform::FileCheck::Deferred);
+         more; more = platform::findNext(search, found)) {
         if ((found.attributes & platform::AttrDirectory) == 0 || found.name.starts_with('.')) {
             continue;
         }
-        addSubdirectory(directory, found.name, searched);
+        addSubdirectory(directory, found, searched);
     }
 }
 
@@ -127,16 +171,53 @@ bool isSearchedBefore(const WadDirectory& directory, bool found, SearchedDirecto
     return found && before;
 }
 
-void searchDirectory(const WadDirectory& directory, bool found, SearchedDirectories& searched) {
-    const bool driveChanged = directory.drive != 0;
-    if (driveChanged) {
+// The current directory of each drive when the search began: a relative WAD directory is taken
+// from there. The search changes directories without going back after each one; they are all
+// restored at its end.
+struct StartDirectories {
+    std::vector<std::pair<int, std::string>> drives; // drive, its current directory
+
+    const std::string& of(int drive) {
+        for (const auto& [number, directory] : drives) {
+            if (number == drive) {
+                return directory;
+            }
+        }
+        drives.emplace_back(drive, platform::currentDirectory());
+        return drives.back().second;
+    }
+
+    void restore() const {
+        for (const auto& [number, directory] : drives) {
+            platform::selectDrive(number);
+            platform::changeDirectory(directory);
+        }
+    }
+};
+
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '\\';
+}
+
+void searchDirectory(const WadDirectory& directory, bool found, SearchedDirectories& searched,
+                     StartDirectories& starts) {
+    if (directory.drive != 0) {
         platform::selectDrive(directory.drive);
         if (platform::currentDrive() != directory.drive) {
             core::fatalError(1, "%s", core::msg::NoWadDirDrive);
         }
     }
-    const std::string savedDirectory = platform::currentDirectory();
-    if (directory.path != "." && !platform::changeDirectory(directory.path)) {
+    const std::string& start = starts.of(platform::currentDrive());
+    const std::string target = directory.path == "."        ? start
+                               : isAbsolute(directory.path) ? directory.path
+                                                            : joinedPath(start, directory.path);
+    // The directory is held while it is searched: its files are opened relative to it.
+    platform::holdDirectory(target);
+    if (directory.path == ".") {
+        if (platform::currentDirectory() != start) {
+            platform::changeDirectory(start);
+        }
+    } else if (!platform::changeDirectory(target)) {
         core::fatalError(1, "%s", core::msg::NoWadDirDirectory);
     }
     if (!isSearchedBefore(directory, found, searched)) {
@@ -145,8 +226,8 @@ void searchDirectory(const WadDirectory& directory, bool found, SearchedDirector
             collectSubdirectories(directory, searched);
         }
     }
-    platform::changeDirectory(savedDirectory);
-    if (driveChanged) {
+    platform::releaseDirectory();
+    if (directory.drive != 0) {
         platform::selectDrive(core::start.startDrive);
     }
 }
@@ -158,9 +239,13 @@ void searchWadDirectories() {
     // The count is read on every pass: subdirectories appended meanwhile are searched too.
     const int configured = wadDirectoryCount;
     SearchedDirectories searched;
+    StartDirectories starts;
     for (int i = 0; i < wadDirectoryCount; ++i) {
-        searchDirectory(*wadDirectories[static_cast<std::size_t>(i)], i >= configured, searched);
+        searchDirectory(*wadDirectories[static_cast<std::size_t>(i)], i >= configured, searched,
+                        starts);
     }
+    starts.restore();
+    platform::selectDrive(core::start.startDrive);
 }
 
 } // namespace catalogue

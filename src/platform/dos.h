@@ -75,7 +75,20 @@ struct FoundFile {
     std::int32_t size = 0;
     std::string name;      // 8.3 DOS name
     FileIdentity identity; // of the host entry (unknown for "." and "..")
+    // False for an entry that a find with FileCheck::Deferred did not look at on disk: its
+    // attributes are those of its listed type and name (archive or directory, hidden), its size
+    // 0 and its identity unknown (a file's until openFoundFile).
+    bool checked = true;
 };
+
+// What a find looks at on disk for an entry that the directory read reported as a plain file or
+// a directory (not a link, and not of a type the file system did not report).
+enum class FileCheck : std::uint8_t {
+    Stat,     // stat'ed: its attributes, size and identity, and left out when it is gone
+    Deferred, // left unchecked, for a caller that opens or stats each entry it takes itself
+};
+
+struct BlockFile;
 
 // State of one find-first/find-next walk.
 struct FindState {
@@ -90,8 +103,31 @@ struct FindState {
 // out. A directory's names are those it had when first used in the run. False when nothing
 // matches.
 bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindState& state,
-               FoundFile& found);
+               FoundFile& found, FileCheck check = FileCheck::Stat);
 bool findNext(FindState& state, FoundFile& found);
+
+// What openFoundFile made of a found file.
+enum class FoundOpen : std::uint8_t {
+    Opened, // open for block reads; found has its attributes, size and identity
+    Gone,   // a find that stat'ed it would have left it out
+    Listed, // a find would have listed it, as found now is; not opened: open it by name
+};
+
+// Opens a plain file that a find left unchecked in the current directory for block reads,
+// checking it as a find with FileCheck::Stat and attributeMask would have. A file that is not
+// the plain file it was listed as (it cannot be opened, or it has become a link) is checked as
+// that find would have and not opened; a file that was checked already is Listed as it is.
+FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile& file);
+
+// Holds the directory that a DOS path leads to open until releaseDirectory, for a caller that
+// works through it: its names are read, and its entries stat'ed and opened, relative to it, and a
+// walk that ends there takes its status from the hold; changes on the way to it are not seen
+// meanwhile. One directory is held at a time. False when it is not held (it is not there, it
+// cannot be opened, or holding is switched off); every call then works by path as usual.
+bool holdDirectory(std::string_view dosPath);
+
+// Releases the directory that holdDirectory held.
+void releaseDirectory();
 
 // ---- Entries by identity --------------------------------------------------------------------
 //

@@ -16,49 +16,73 @@ namespace {
 
 BlockReadCounts counts;
 
-// The host path of the regular file that a DOS path names, or empty. A device, fifo, socket or
-// directory is never opened: the directory read reports a plain entry's type, so a name that it
-// reported as anything but a regular file is refused unopened, and an entry whose type it does
-// not know (a link, or a file system without types) is looked at with a stat first.
-std::string regularFilePath(std::string_view dosPath) {
+// The regular file that a DOS path names, opened for block reads; -1 otherwise. The directories
+// on the way are taken by their held names: the open shows whether the way is still there.
+int openRegularFileAt(std::string_view dosPath, struct stat& status) {
     host::DosLocation parent;
     std::string leaf;
-    if (!host::resolveParent(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
+    if (!host::resolveParentByName(dosPath, parent, leaf) || leaf.empty() || leaf == "." ||
         leaf == "..") {
-        return {};
+        return -1;
     }
     const host::DirEntry* entry = host::findEntry(parent, leaf);
-    if (entry == nullptr || entry->kind == host::EntryKind::Directory ||
-        entry->kind == host::EntryKind::Special) {
-        return {};
-    }
-    std::string path = host::joinedHostPath(parent.host, entry->host);
-    if (entry->kind == host::EntryKind::Unknown) {
-        struct stat status {};
-        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            return {};
-        }
-    }
-    return path;
+    bool followed = false;
+    return entry == nullptr ? -1 : host::openRegularEntry(parent.host, *entry, status, followed);
 }
 
 } // namespace
 
-bool openBlockFile(std::string_view dosPath, BlockFile& file) {
-    file = BlockFile{};
-    const std::string path = regularFilePath(dosPath);
-    if (path.empty()) {
-        return false;
+namespace host {
+
+// A device, fifo, socket or directory is never opened: the directory read reports a plain
+// entry's type, so an entry that it reported as anything but a regular file is refused
+// unopened, and an entry whose type it does not know (a link, or a file system without types)
+// is looked at with a stat first. A plain file is opened without following links; should it have
+// become a link since it was listed, it is taken as an entry of unknown type.
+int openRegularEntry(const std::string& directory, const DirEntry& entry, struct stat& status,
+                     bool& followed) {
+    followed = false;
+    if (entry.kind == EntryKind::Directory || entry.kind == EntryKind::Special) {
+        return -1;
     }
+    const int held = heldDescriptor(directory);
+    const std::string path = held >= 0 ? std::string{} : joinedHostPath(directory, entry.host);
+    const int at = held >= 0 ? held : AT_FDCWD;
+    const char* name = held >= 0 ? entry.host.c_str() : path.c_str();
     // O_NONBLOCK: should the entry have become a fifo since it was listed, the open does not
     // wait for a writer; the type check on the open descriptor then refuses it.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        return false;
+    constexpr int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int descriptor = -1;
+    if (entry.kind == EntryKind::File) {
+        descriptor = openat(at, name, Flags | O_NOFOLLOW);
+        if (descriptor < 0 && errno != ELOOP) {
+            return -1;
+        }
     }
-    struct stat status {};
+    if (descriptor < 0) {
+        followed = true;
+        if (fstatat(at, name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
+            return -1;
+        }
+        descriptor = openat(at, name, Flags);
+        if (descriptor < 0) {
+            return -1;
+        }
+    }
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+} // namespace host
+
+bool openBlockFile(std::string_view dosPath, BlockFile& file) {
+    file = BlockFile{};
+    struct stat status {};
+    const int descriptor = openRegularFileAt(dosPath, status);
+    if (descriptor < 0) {
         return false;
     }
     file.descriptor = descriptor;

@@ -199,9 +199,9 @@ bool startOfWalk(host::DosLocation& location, int driveNumber, bool absolute) {
     return true;
 }
 
-// One stat at the end shows that the whole way leads to a directory that is there now; a walk
-// to an entry that the caller then opens or stats leaves that to the caller (statEnd false, the
-// location's status left empty).
+// One stat at the end shows that the whole way leads to a directory that is there now (the held
+// directory needs none); a walk to an entry that the caller then opens or stats leaves that to
+// the caller (statEnd false, the location's status left empty).
 bool walk(std::string_view dosPath, host::DosLocation& location, std::string* leaf,
           bool statEnd = true) {
     const int driveNumber = splitDrive(dosPath);
@@ -222,7 +222,9 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
         location.status = {};
         return true;
     }
-    return isDirectory(location.host.c_str(), location.status);
+    // A held directory is taken as it was when it was held.
+    return host::heldStatus(location.host, location.status) ||
+           isDirectory(location.host.c_str(), location.status);
 }
 
 // The components of path below base, or false when base is not a prefix of path.

@@ -76,6 +76,37 @@ void forgetListing(const std::string& directory);
 // held or already hold the host name.
 void noteNewEntry(const std::string& directory, std::string_view hostName);
 
+// ---- The held directory ----------------------------------------------------------------
+//
+// One directory can be held open while a caller works through it (the search of one WAD
+// directory): its entries are then stat'ed and opened relative to its descriptor, its names are
+// read from it, and a walk that ends there takes its status from the hold, with no lookup of the
+// whole path. Changes on the way to it are not seen while it is held. The hold is switched off
+// by a non-empty KESTREL_NO_DIRECTORY_HOLD in the environment (the tests run both ways); nothing
+// else then changes, every call works by path.
+
+// Holds a host directory, releasing the one held before; false when the hold is switched off or
+// the directory cannot be opened (nothing is held then). status is the directory's.
+bool holdDirectory(const std::string& directory, struct stat& status);
+
+// Releases the held directory; nothing happens when none is held.
+void releaseHeldDirectory();
+
+// The held descriptor of a host directory; -1 when that directory is not the one held.
+int heldDescriptor(const std::string& directory);
+
+// The status of a host directory taken when it was held; false when it is not the one held.
+bool heldStatus(const std::string& directory, struct stat& status);
+
+// Opens a directory's entry for block reads, relative to the held descriptor when the directory
+// is held. An entry of kind File is opened without following a link (it was no link when
+// listed); any other, or one that has become a link since, is stat'ed first and opened only when
+// it is a regular file (followed is then true). The type is checked on the open descriptor before
+// the caller reads. -1 when it is not a regular file that can be opened; status is the open
+// file's.
+int openRegularEntry(const std::string& directory, const DirEntry& entry, struct stat& status,
+                     bool& followed);
+
 // The identity of a host path's entry itself (lstat); false when there is none.
 bool identityOnDisk(const std::string& path, EntryIdentity& identity);
 

@@ -1,10 +1,14 @@
 // The names of host directories, read once per run at first use and held, as DOSBox holds them.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/host/dos_host.h"
@@ -20,6 +24,27 @@ DirListing emptyListing;
 // until the next call into the layer.
 DirEntry probedEntry;
 std::size_t directoryReads = 0;
+
+// The directory held open while a caller works through it.
+struct HeldDirectory {
+    std::string host;
+    int descriptor = -1;
+    struct stat status {};
+    bool namesRead = false; // its read position is past the names: rewound before a new read
+};
+HeldDirectory held;
+
+bool holdSwitchedOff() {
+    static const bool off = [] {
+        const char* value = std::getenv("KESTREL_NO_DIRECTORY_HOLD");
+        return value != nullptr && *value != '\0';
+    }();
+    return off;
+}
+
+// Buffer for the directory read: glibc's readdir uses the same size, so one call reads a
+// directory of several hundred entries.
+constexpr std::size_t ReadBufferSize = 32768;
 
 EntryKind kindOf(unsigned char type) {
     switch (type) {
@@ -73,23 +98,46 @@ void nameEntries(DirListing& listing) {
 // Every entry of the directory in the order the directory read returns them, never sorted:
 // DOSBox numbers aliases in that order. This process's temporary files are left out: they
 // exist only while a write is in progress, and DOSBox never sees them. False when the directory
-// cannot be read; refused is then true when it was refused for want of permission.
+// cannot be read; refused is then true when it was refused for want of permission. A held
+// directory is read through its descriptor; any other is opened for the read alone.
 bool readEntries(const std::string& directory, DirListing& listing, bool& refused) {
     ++directoryReads;
-    DIR* stream = opendir(directory.c_str());
-    if (stream == nullptr) {
-        refused = errno == EACCES || errno == EPERM;
+    int descriptor = heldDescriptor(directory);
+    const bool own = descriptor < 0;
+    if (own) {
+        descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) {
+            refused = errno == EACCES || errno == EPERM;
+            return false;
+        }
+    } else if (held.namesRead && lseek(descriptor, 0, SEEK_SET) != 0) {
         return false;
     }
-    errno = 0;
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(TemporaryPrefix)) {
-            listing.entries.push_back({std::string(name), {}, kindOf(entry->d_type), false, {}});
+    held.namesRead = held.namesRead || !own;
+    alignas(dirent64) static char buffer[ReadBufferSize];
+    bool complete = true;
+    for (;;) {
+        const ssize_t got = getdents64(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            complete = got == 0;
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (!name.starts_with(TemporaryPrefix)) {
+                listing.entries.push_back(
+                    {std::string(name), {}, kindOf(entry->d_type), false, {}});
+            }
         }
     }
-    const bool complete = errno == 0;
-    closedir(stream);
+    if (own) {
+        close(descriptor);
+    }
     return complete;
 }
 
@@ -154,6 +202,50 @@ DirListing& readListing(const std::string& directory, DirListing* old) {
 
 } // namespace
 
+bool holdDirectory(const std::string& directory, struct stat& status) {
+    if (held.descriptor >= 0 && held.host == directory) {
+        status = held.status;
+        return true;
+    }
+    releaseHeldDirectory();
+    if (holdSwitchedOff()) {
+        return false;
+    }
+    const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    if (fstat(descriptor, &held.status) != 0) {
+        close(descriptor);
+        return false;
+    }
+    held.host = directory;
+    held.descriptor = descriptor;
+    // Names held from before were read through another descriptor: this one is at the start.
+    held.namesRead = false;
+    status = held.status;
+    return true;
+}
+
+void releaseHeldDirectory() {
+    if (held.descriptor >= 0) {
+        close(held.descriptor);
+    }
+    held = HeldDirectory{};
+}
+
+int heldDescriptor(const std::string& directory) {
+    return held.descriptor >= 0 && held.host == directory ? held.descriptor : -1;
+}
+
+bool heldStatus(const std::string& directory, struct stat& status) {
+    if (heldDescriptor(directory) < 0) {
+        return false;
+    }
+    status = held.status;
+    return true;
+}
+
 DirListing& listingOf(const std::string& directory) {
     const auto found = listings.find(directory);
     if (found != listings.end() && !found->second.stale) {
@@ -168,6 +260,7 @@ std::size_t directoryReadCount() {
 
 void forgetAllListings() {
     listings.clear();
+    releaseHeldDirectory();
 }
 
 void forgetListing(const std::string& directory) {

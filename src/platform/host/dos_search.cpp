@@ -54,25 +54,37 @@ bool mayBeWanted(const host::DirEntry& entry, std::uint8_t mask) {
     }
 }
 
-// A directory being searched. Its entries are stat'ed by name through a descriptor opened at
-// the first stat (the host path serves when it cannot be opened).
+// A directory being searched. Its entries are stat'ed by name relative to a descriptor: the
+// held one, or one opened at the first stat (the host path serves when it cannot be opened).
 struct SearchedDirectory {
-    const host::DosLocation& location;
+    const std::string& host;
     int descriptor = -1;
     bool opened = false;
+    bool own = false;
+    explicit SearchedDirectory(const std::string& directory) : host(directory) {}
+    SearchedDirectory(const SearchedDirectory&) = delete;
+    SearchedDirectory& operator=(const SearchedDirectory&) = delete;
+    ~SearchedDirectory() {
+        if (own) {
+            close(descriptor);
+        }
+    }
 };
 
 bool statByName(SearchedDirectory& directory, const std::string& name, struct stat& status,
                 int flags) {
     if (!directory.opened) {
         directory.opened = true;
-        directory.descriptor =
-            open(directory.location.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        directory.descriptor = host::heldDescriptor(directory.host);
+        if (directory.descriptor < 0) {
+            directory.descriptor = open(directory.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            directory.own = directory.descriptor >= 0;
+        }
     }
     if (directory.descriptor >= 0) {
         return fstatat(directory.descriptor, name.c_str(), &status, flags) == 0;
     }
-    const std::string path = host::joinedHostPath(directory.location.host, name);
+    const std::string path = host::joinedHostPath(directory.host, name);
     return (flags == 0 ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) == 0;
 }
 
@@ -92,31 +104,56 @@ bool statOf(SearchedDirectory& directory, host::DirEntry& entry, mode_t& mode, o
     return true;
 }
 
+// What a find that stats it makes of an entry: false when it leaves the entry out.
+bool checkedMatch(SearchedDirectory& directory, host::DirEntry& entry, std::uint8_t mask,
+                  FoundFile& match) {
+    mode_t mode = 0;
+    off_t size = 0;
+    if (!statOf(directory, entry, mode, size) || !describe(mode, size, entry.host, match) ||
+        !wanted(match.attributes, mask)) {
+        return false;
+    }
+    match.name = entry.dos;
+    match.identity = {static_cast<std::uint64_t>(entry.identity.device),
+                      static_cast<std::uint64_t>(entry.identity.inode)};
+    match.checked = true;
+    return true;
+}
+
+// A plain file or directory as its listed type and name describe it, for a find that leaves it
+// unchecked.
+FoundFile uncheckedMatch(const host::DirEntry& entry) {
+    FoundFile match;
+    match.attributes = entry.kind == host::EntryKind::Directory ? AttrDirectory : AttrArchive;
+    match.attributes |= entry.host.starts_with('.') ? AttrHidden : 0;
+    match.name = entry.dos;
+    match.checked = false;
+    return match;
+}
+
 // The matches among a listing's reachable entries, in DOS-name order.
 void collectMatches(const host::DosLocation& location, const dosnames::NamePattern& pattern,
-                    std::uint8_t mask, std::vector<FoundFile>& matches) {
+                    std::uint8_t mask, FileCheck check, std::vector<FoundFile>& matches) {
     host::DirListing& listing = host::listingOf(location.host);
     if (listing.reachable.empty()) {
         return;
     }
     matches.reserve(matches.size() + listing.reachable.size());
-    SearchedDirectory directory{location};
+    SearchedDirectory directory(location.host);
     for (const std::uint32_t index : listing.reachable) {
         host::DirEntry& entry = listing.entries[index];
-        mode_t mode = 0;
-        off_t size = 0;
+        if (!mayBeWanted(entry, mask) || !dosnames::matchesPattern(entry.dos, pattern)) {
+            continue;
+        }
+        if (check == FileCheck::Deferred &&
+            (entry.kind == host::EntryKind::File || entry.kind == host::EntryKind::Directory)) {
+            matches.push_back(uncheckedMatch(entry));
+            continue;
+        }
         FoundFile match;
-        if (mayBeWanted(entry, mask) && dosnames::matchesPattern(entry.dos, pattern) &&
-            statOf(directory, entry, mode, size) && describe(mode, size, entry.host, match) &&
-            wanted(match.attributes, mask)) {
-            match.name = entry.dos;
-            match.identity = {static_cast<std::uint64_t>(entry.identity.device),
-                              static_cast<std::uint64_t>(entry.identity.inode)};
+        if (checkedMatch(directory, entry, mask, match)) {
             matches.push_back(std::move(match));
         }
-    }
-    if (directory.descriptor >= 0) {
-        close(directory.descriptor);
     }
 }
 
@@ -137,7 +174,7 @@ bool takeNext(FindState& state, FoundFile& found) {
 } // namespace
 
 bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindState& state,
-               FoundFile& found) {
+               FoundFile& found, FileCheck check) {
     state = FindState{};
     host::DosLocation directory;
     std::string patternText;
@@ -153,12 +190,84 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
             }
         }
     }
-    collectMatches(directory, pattern, attributeMask, state.matches);
+    collectMatches(directory, pattern, attributeMask, check, state.matches);
     return takeNext(state, found);
 }
 
 bool findNext(FindState& state, FoundFile& found) {
     return takeNext(state, found);
+}
+
+FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile& file) {
+    file = BlockFile{};
+    if (found.checked) {
+        return FoundOpen::Listed;
+    }
+    host::DosLocation directory;
+    std::string leaf;
+    if (!host::resolveParentByName(found.name, directory, leaf) || leaf.empty()) {
+        return FoundOpen::Gone;
+    }
+    host::DirEntry* entry = host::findEntry(directory, leaf);
+    if (entry == nullptr) {
+        return FoundOpen::Gone;
+    }
+    if ((found.attributes & AttrDirectory) != 0) {
+        SearchedDirectory searched(directory.host);
+        FoundFile match;
+        if (!checkedMatch(searched, *entry, attributeMask, match)) {
+            return FoundOpen::Gone;
+        }
+        found = std::move(match);
+        return FoundOpen::Listed;
+    }
+    struct stat status {};
+    bool followed = false;
+    int descriptor = host::openRegularEntry(directory.host, *entry, status, followed);
+    if (descriptor >= 0 && followed) {
+        // It has become a link since it was listed: the entry's own identity is the link's.
+        close(descriptor);
+        descriptor = -1;
+    }
+    if (descriptor >= 0) {
+        // Opened without following a link: the open file is the entry itself.
+        entry->identity = host::EntryIdentity{status.st_dev, status.st_ino};
+        if (!describe(status.st_mode, status.st_size, entry->host, found) ||
+            !wanted(found.attributes, attributeMask)) {
+            close(descriptor);
+            return FoundOpen::Gone;
+        }
+        found.identity = {static_cast<std::uint64_t>(status.st_dev),
+                          static_cast<std::uint64_t>(status.st_ino)};
+        found.checked = true;
+        file.descriptor = descriptor;
+        file.size = static_cast<std::int64_t>(status.st_size);
+        return FoundOpen::Opened;
+    }
+    // Not a plain file that opens here: what a find that stat'ed it would have made of it.
+    SearchedDirectory searched(directory.host);
+    FoundFile match;
+    if (!checkedMatch(searched, *entry, attributeMask, match)) {
+        return FoundOpen::Gone;
+    }
+    found = std::move(match);
+    return FoundOpen::Listed;
+}
+
+bool holdDirectory(std::string_view dosPath) {
+    // The whole path as directories ("D:" is D's current directory, not its root).
+    std::string path(dosPath);
+    path += path.empty() || path.back() == ':' ? ".\\" : "\\";
+    host::DosLocation directory;
+    std::string leaf;
+    struct stat status {};
+    // The way is taken by its held names: the open shows that it leads to a directory.
+    return host::resolveParentByName(path, directory, leaf) &&
+           host::holdDirectory(directory.host, status);
+}
+
+void releaseDirectory() {
+    host::releaseHeldDirectory();
 }
 
 bool setFileAttributes(std::string_view dosPath, std::uint8_t attributes) {
@@ -218,8 +327,8 @@ bool identityOf(std::string_view dosPath, FileIdentity& identity) {
     }
     host::DirEntry* entry = host::findEntry(parent, leaf);
     host::EntryIdentity own;
-    if (entry == nullptr || !host::identityOnDisk(host::joinedHostPath(parent.host, entry->host),
-                                                  own)) {
+    if (entry == nullptr ||
+        !host::identityOnDisk(host::joinedHostPath(parent.host, entry->host), own)) {
         return false;
     }
     entry->identity = own;
