@@ -9,6 +9,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "config/path_rules.h"
+#include "core/doom_versions.h"
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
@@ -380,14 +381,19 @@ constexpr std::array<VersionRule, 6> VersionRules = {{
     {[](const core::LaunchSettings& s) { return s.comPort != 1; },
      core::msg::ComPortNeedsVersion},
     {[](const core::LaunchSettings& s) { return s.playType == 3; }, core::msg::NullNeedsVersion},
-    {[](const core::LaunchSettings& s) { return s.playType == 2 && s.doomVersion == 0; },
+    {[](const core::LaunchSettings& s) {
+         return s.playType == 2 && !core::offersIpxGame(s.doomVersion);
+     },
      core::msg::IpxNeedsVersion},
-    {[](const core::LaunchSettings& s) { return s.nodes != 2 && s.doomVersion == 0; },
+    {[](const core::LaunchSettings& s) {
+         return s.nodes != 2 && !core::offersIpxGame(s.doomVersion);
+     },
      core::msg::NodesNeedVersion},
 }};
 
 void checkDoomVersion() {
-    if (core::settings.doomVersion >= 2) {
+    // Every switch of the rules is offered from 1.2 on, the first version with them all.
+    if (core::offersNullModemGame(core::settings.doomVersion)) {
         return;
     }
     for (const VersionRule& rule : VersionRules) {

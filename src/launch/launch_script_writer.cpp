@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_records.h"
+#include "core/doom_versions.h"
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
@@ -28,9 +29,6 @@
 
 namespace launch {
 namespace {
-
-// The DOOM version from which the parameters go to a response file.
-constexpr std::int16_t FirstResponseFileVersion = 5;
 
 // The bytes that DOOM's response-file reader takes as part of a word.
 constexpr unsigned char FirstWordByte = '!';
@@ -289,7 +287,7 @@ LaunchText composeLaunch() {
     LaunchText text;
     addHead(text);
     text.programLine = text.batchLines.size();
-    text.withResponseFile = core::settings.doomVersion >= FirstResponseFileVersion;
+    text.withResponseFile = core::readsResponseFile(core::settings.doomVersion);
     text.batchLines.push_back(text.withResponseFile ? responseFileProgramLine(text)
                                                     : commandLineProgramLine());
     addTail(text);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
+#include "core/doom_versions.h"
 #include "core/dos_text.h"
 #include "core/launch_settings.h"
 #include "launch/launch_words.h"
@@ -333,24 +334,30 @@ void readParameters(TokenReader& in) {
 // Clears what the DOOM version does not offer and restores the invariants of the switches.
 void makeConsistent() {
     core::LaunchSettings& s = core::settings;
-    if (s.doomVersion < 5) {
+    if (!core::offersFastMonsters(s.doomVersion)) {
         s.fastMonsters = 0;
+    }
+    if (!core::offersAltDeath(s.doomVersion)) {
         s.altDeath = 0;
     }
-    if (s.doomVersion < 2) {
+    if (!core::offersDeathmatch(s.doomVersion)) {
         s.deathmatch = 0;
+    }
+    if (!core::offersMonsterSwitches(s.doomVersion)) {
         s.respawn = 0;
         s.noMonsters = 0;
+    }
+    if (!core::offersNullModemGame(s.doomVersion)) {
         s.comPort = 1;
-        if (s.skill == 5) {
-            s.skill = 3;
-        }
         if (s.playType == 3) {
             s.playType = 1;
         }
-        if (s.playType == 2 && s.doomVersion < 1) {
-            s.playType = 1;
-        }
+    }
+    if (!core::offersNightmare(s.doomVersion) && s.skill == 5) {
+        s.skill = 3;
+    }
+    if (!core::offersIpxGame(s.doomVersion) && s.playType == 2) {
+        s.playType = 1;
     }
     if (s.deathmatch == 1 && s.altDeath == 1) {
         s.deathmatch = 0;
