@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
+#include "support/catalogue_builder.h"
 
 namespace launchtest {
 
@@ -57,14 +58,11 @@ struct LaunchTree {
 
     static void addEntry(int drive, const std::string& directory, const std::string& fileName,
                          bool selected = true) {
-        auto entry = catalogue::newWadEntry();
-        entry->drive = static_cast<std::uint8_t>(drive);
-        entry->directory = directory;
-        entry->fileName = fileName;
-        entry->displayName = catalogue::displayNameOf(fileName);
-        entry->infoText = std::string(16, ' ');
-        entry->selected = selected ? 1 : 0;
-        catalogue::entries[catalogue::entryCount++] = std::move(entry);
+        testsupport::EntryBuilder(fileName)
+            .drive(drive)
+            .directory(directory)
+            .selected(selected)
+            .addToCatalogue();
     }
 
     // Ends the run as the program does after the start command; its exit code.

@@ -18,6 +18,7 @@
 #include "support/program_run.h"
 #include "support/scripted_input.h"
 #include "support/wad_builder.h"
+#include "support/catalogue_builder.h"
 
 namespace {
 
@@ -61,14 +62,11 @@ class AutoSelect : public ::testing::Test {
         if (!file.description.empty()) {
             testsupport::writeWad(tree.path(hostRelative(file)), file.description);
         }
-        auto entry = catalogue::newWadEntry();
-        entry->drive = static_cast<std::uint8_t>(file.entryDrive);
-        entry->directory = file.directory;
-        entry->fileName = file.fileName;
-        entry->displayName = catalogue::displayNameOf(file.fileName);
-        entry->infoText = std::string(catalogue::InfoTextLength, ' ');
-        entry->selected = file.selected ? 1 : 0;
-        catalogue::entries[catalogue::entryCount++] = std::move(entry);
+        testsupport::EntryBuilder(file.fileName)
+            .drive(file.entryDrive)
+            .directory(file.directory)
+            .selected(file.selected)
+            .addToCatalogue();
     }
 
     void setStart(int episode, int level) {

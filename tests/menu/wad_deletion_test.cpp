@@ -23,6 +23,7 @@
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
+#include "support/catalogue_builder.h"
 
 namespace {
 
@@ -71,14 +72,11 @@ class WadDeletion : public ::testing::Test {
     }
 
     void addEntry(int drive, const std::string& directory, const std::string& fileName) {
-        auto entry = catalogue::newWadEntry();
-        entry->drive = static_cast<std::uint8_t>(drive);
-        entry->directory = directory;
-        entry->fileName = fileName;
-        entry->displayName = catalogue::displayNameOf(fileName);
-        entry->infoText = "SUMMARY " + fileName.substr(0, 8);
-        entry->infoText.resize(catalogue::InfoTextLength, ' ');
-        catalogue::entries[catalogue::entryCount++] = std::move(entry);
+        testsupport::EntryBuilder(fileName)
+            .drive(drive)
+            .directory(directory)
+            .infoText("SUMMARY " + fileName.substr(0, 8))
+            .addToCatalogue();
     }
 
     void addWads(int count) {
