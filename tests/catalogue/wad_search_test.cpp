@@ -282,4 +282,43 @@ TEST_F(WadSearch, AnalysesEachFileOnlyWhileRebuilding) {
     expectAtStart();
 }
 
+// A rebuild leaves each file's check to its open: over links, devices, fifos, files too short
+// for a header, directories named like WADs and a link back up it must list exactly the files,
+// in the order and with the identities, that a search which stats every entry lists.
+TEST_F(WadSearch, ARebuildListsTheFilesAndIdentitiesOfASearchThatStatsEveryEntry) {
+    namespace fs = std::filesystem;
+    writeWad("c/GAMES/MAP.WAD", "E1M2");
+    writeWad("c/GAMES/ELEVEN.WAD", "--truncate=11");
+    writeWad("c/GAMES/.HIDDEN.WAD", "E1M3");
+    writeWad("c/OUT/TARGET.WAD", "E1M4");
+    writeWad("c/GAMES/SUB/SND.WAD", "DSPISTOL:4");
+    writeWad("c/GAMES/LONG NAME/IN.WAD", "E1M5");
+    tree.makeDirectory("c/GAMES/DIR.WAD");
+    fs::create_symlink("../OUT/TARGET.WAD", tree.path("c/GAMES/LINKED.WAD"));
+    fs::create_symlink("NOWHERE.WAD", tree.path("c/GAMES/DANGLE.WAD"));
+    fs::create_directory_symlink("..", tree.path("c/GAMES/SUB/UP"));
+    fs::create_directory_symlink("../OUT", tree.path("c/GAMES/OUTDIR"));
+    ASSERT_EQ(mkfifo(tree.path("c/GAMES/FIFO.WAD").c_str(), 0644), 0);
+    const auto listed = [] {
+        std::string text = catalogueListing() + directoryListing();
+        for (int i = 0; i < entryCount; ++i) {
+            text += std::to_string(cattest::entry(i).identity.inode) + " ";
+        }
+        return text;
+    };
+    addDirectory(0, ".", true);
+    core::start.rebuildInfo = 0;
+    EXPECT_EQ(search(), -1) << run.error;
+    const std::string expected = listed();
+    EXPECT_EQ(entryCount, 6) << expected;
+    releaseCatalogue();
+    platform::forgetDirectoryNames();
+    addDirectory(0, ".", true);
+    core::start.rebuildInfo = 1;
+    EXPECT_EQ(search(), -1) << run.error;
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(cattest::entry(0).mapMask, 4U) << "HIDDEN~1.WAD analysed from the open file";
+    expectAtStart();
+}
+
 } // namespace

@@ -74,6 +74,32 @@ class BlockFiles : public ::testing::Test {
     testsupport::DosTree tree;
     std::vector<int> sockets;
 
+    // Opens C:\DEV\dosName and checks that it opens only when it should, and that the node
+    // behind it (when there is one to watch) was opened exactly then.
+    void expectOpenedOnlyWhenRegular(const char* dosName, const char* node, bool opens, bool made) {
+        if (!made) {
+            return; // a socket or a device this machine would not let the test make
+        }
+        const bool counted =
+            node != nullptr && std::string(node) != "SOCKET.WAD" &&
+            fs::exists(fs::symlink_status(tree.path(std::string("c/DEV/") + node)));
+        OpenWatch watch(counted ? tree.path(std::string("c/DEV/") + node) : tree.root());
+        platform::BlockFile file;
+        EXPECT_EQ(platform::openBlockFile(std::string("C:\\DEV\\") + dosName, file), opens);
+        if (opens) {
+            EXPECT_EQ(file.size, 14);
+            EXPECT_EQ(watch.opens(), 1);
+        } else {
+            EXPECT_EQ(file.descriptor, -1);
+            if (counted) {
+                ASSERT_TRUE(watch.watching());
+                EXPECT_EQ(watch.opens(), 0) << "the node was opened";
+            }
+        }
+        platform::closeBlockFile(file);
+        EXPECT_EQ(file.descriptor, -1);
+    }
+
     void TearDown() override {
         for (const int socket : sockets) {
             close(socket);
@@ -99,9 +125,12 @@ TEST_F(BlockFiles, OnlyRegularFilesOpenAndNoOtherNodeIsOpenedOnTheWay) {
         bool made = true;
     };
     const std::vector<Case> links = {
-        {"LFILE.WAD", "FILE.WAD", true},     {"LDIR.WAD", "DIR.WAD", false},
-        {"LFIFO.WAD", "FIFO.WAD", false},    {"LSOCKET.WAD", "SOCKET.WAD", false, socketMade},
-        {"LNULL.WAD", "NULL.WAD", false, deviceMade}, {"DANGLING.WAD", "GONE.WAD", false},
+        {"LFILE.WAD", "FILE.WAD", true},
+        {"LDIR.WAD", "DIR.WAD", false},
+        {"LFIFO.WAD", "FIFO.WAD", false},
+        {"LSOCKET.WAD", "SOCKET.WAD", false, socketMade},
+        {"LNULL.WAD", "NULL.WAD", false, deviceMade},
+        {"DANGLING.WAD", "GONE.WAD", false},
     };
     std::vector<Case> cases = {
         {"FILE.WAD", "FILE.WAD", true},
@@ -119,28 +148,16 @@ TEST_F(BlockFiles, OnlyRegularFilesOpenAndNoOtherNodeIsOpenedOnTheWay) {
         }
         cases.push_back(link);
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dosName);
-        if (!c.made) {
-            continue; // a socket or a device this machine would not let the test make
+    // By path, and relative to the directory held while a caller works through it.
+    for (const bool held : {false, true}) {
+        if (held) {
+            platform::holdDirectory("C:\\DEV");
         }
-        const bool counted = c.node != nullptr && std::string(c.node) != "SOCKET.WAD" &&
-                             fs::exists(fs::symlink_status(tree.path(std::string("c/DEV/") + c.node)));
-        OpenWatch watch(counted ? tree.path(std::string("c/DEV/") + c.node) : tree.root());
-        platform::BlockFile file;
-        EXPECT_EQ(platform::openBlockFile(std::string("C:\\DEV\\") + c.dosName, file), c.opens);
-        if (c.opens) {
-            EXPECT_EQ(file.size, 14);
-            EXPECT_EQ(watch.opens(), 1);
-        } else {
-            EXPECT_EQ(file.descriptor, -1);
-            if (counted) {
-                ASSERT_TRUE(watch.watching());
-                EXPECT_EQ(watch.opens(), 0) << "the node was opened";
-            }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.dosName) + (held ? " held" : ""));
+            expectOpenedOnlyWhenRegular(c.dosName, c.node, c.opens, c.made);
         }
-        platform::closeBlockFile(file);
-        EXPECT_EQ(file.descriptor, -1);
+        platform::releaseDirectory();
     }
 }
 

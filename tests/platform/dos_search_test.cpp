@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -107,6 +109,166 @@ TEST_F(DosSearch, SizesComeFromTheFileAndAreClampedToThirtyTwoBits) {
     EXPECT_EQ(findOne("MAPS").size, 0);
     ASSERT_EQ(truncate(tree.path("c/DOOM/doom2.wad").c_str(), 5'000'000'000), 0);
     EXPECT_EQ(findOne("DOOM2.WAD").size, INT32_MAX);
+}
+
+// Every match of a find as "NAME:attributes:size:device:inode" words. With FileCheck::Deferred
+// each match is then checked by openFoundFile, as a rebuild does; a match it finds gone is left
+// out, an opened file must have the size of its descriptor.
+std::string checkedMatches(std::string_view pattern, std::uint8_t mask, platform::FileCheck check) {
+    FindState state;
+    FoundFile found;
+    std::string text;
+    for (bool more = platform::findFirst(pattern, mask, state, found, check); more;
+         more = platform::findNext(state, found)) {
+        if (check == platform::FileCheck::Deferred) {
+            platform::BlockFile file;
+            const platform::FoundOpen opened = platform::openFoundFile(found, mask, file);
+            EXPECT_EQ(file.descriptor >= 0, opened == platform::FoundOpen::Opened) << found.name;
+            if (opened == platform::FoundOpen::Opened) {
+                EXPECT_EQ(std::min<std::int64_t>(file.size, INT32_MAX), found.size);
+            }
+            platform::closeBlockFile(file);
+            if (opened == platform::FoundOpen::Gone) {
+                continue;
+            }
+        }
+        EXPECT_TRUE(found.checked) << found.name;
+        text += (text.empty() ? "" : " ") + found.name + ":" + std::to_string(found.attributes) +
+                ":" + std::to_string(found.size) + ":" + std::to_string(found.identity.device) +
+                ":" + std::to_string(found.identity.inode);
+    }
+    return text;
+}
+
+// A rebuild leaves a plain file's or a directory's check to the open or stat that follows: the
+// matches it then has must be those of a find that stat'ed every entry, held directory or not.
+TEST_F(DosSearch, AFindThatLeavesEntriesUncheckedEndsWithTheMatchesOfOneThatStatsThem) {
+    tree.write("c/DOOM/small.wad", "PWAD");
+    std::filesystem::create_directory(tree.path("c/DOOM/dir.wad"));
+    struct Case {
+        const char* pattern;
+        std::uint8_t mask;
+    };
+    const Case cases[] = {{"*.WAD", 0x27}, {"*.*", 0x37}, {"*.*", 0x27}, {"*", 0x10}};
+    for (const bool held : {false, true}) {
+        if (held) {
+            platform::holdDirectory(".");
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pattern) + (held ? " held" : ""));
+            const std::string expected =
+                checkedMatches(c.pattern, c.mask, platform::FileCheck::Stat);
+            EXPECT_NE(expected, "");
+            EXPECT_EQ(checkedMatches(c.pattern, c.mask, platform::FileCheck::Deferred), expected);
+        }
+        platform::releaseDirectory();
+    }
+}
+
+// Between the directory read and the open another program may change a file: the open then
+// gives what a find that stat'ed the file at that moment would have given.
+TEST_F(DosSearch, AFileChangedBeforeItsOpenIsCheckedAsAFindWouldCheckItThen) {
+    namespace fs = std::filesystem;
+    using platform::FoundOpen;
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> make;
+        FoundOpen outcome;
+    };
+    const fs::path other = tree.path("c/OTHER.BIN");
+    std::ofstream(other) << "PWAD and more";
+    const Case cases[] = {
+        {"left alone", [](const fs::path&) {}, FoundOpen::Opened},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, FoundOpen::Gone},
+        {"grown", [](const fs::path& file) { std::ofstream(file, std::ios::app) << "grown"; },
+         FoundOpen::Opened},
+        {"replaced by another file",
+         [](const fs::path& file) {
+             fs::remove(file);
+             std::ofstream(file) << "PWAD other";
+         },
+         FoundOpen::Opened},
+        {"replaced by a link to a file",
+         [&](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink(other, file);
+         },
+         FoundOpen::Listed},
+        {"replaced by a dangling link",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink("nowhere", file);
+         },
+         FoundOpen::Gone},
+        {"replaced by a fifo",
+         [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+         },
+         FoundOpen::Gone},
+        {"replaced by a directory",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         FoundOpen::Gone},
+    };
+    for (const bool held : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (held ? " held" : ""));
+            tree.write("c/CHANGED/CASE.WAD", "PWAD....");
+            tree.startIn("c/CHANGED");
+            if (held) {
+                platform::holdDirectory("C:\\CHANGED");
+            }
+            FindState state;
+            FoundFile found;
+            ASSERT_TRUE(
+                platform::findFirst("CASE.WAD", 0x27, state, found, platform::FileCheck::Deferred));
+            EXPECT_FALSE(found.checked);
+            c.make(tree.path("c/CHANGED/CASE.WAD"));
+            // What a find that stats the file gives now; the names are still those held.
+            FindState statState;
+            FoundFile expected;
+            const bool listed = platform::findFirst("CASE.WAD", 0x27, statState, expected);
+            platform::BlockFile file;
+            EXPECT_EQ(platform::openFoundFile(found, 0x27, file), c.outcome);
+            EXPECT_EQ(listed, c.outcome != FoundOpen::Gone);
+            if (listed) {
+                EXPECT_EQ(found.size, expected.size);
+                EXPECT_EQ(found.attributes, expected.attributes);
+                EXPECT_EQ(found.identity, expected.identity);
+                EXPECT_TRUE(found.checked);
+            }
+            EXPECT_EQ(file.descriptor >= 0, c.outcome == FoundOpen::Opened);
+            platform::closeBlockFile(file);
+            platform::releaseDirectory();
+            fs::remove_all(tree.path("c/CHANGED"));
+        }
+    }
+}
+
+// While a directory is held, it is reached as it was when it was held, whatever happens to the
+// way there; once released (or with holding switched off) every call goes by path again.
+TEST_F(DosSearch, AHeldDirectoryIsReachedAsItWasWhenHeldUntilItIsReleased) {
+    tree.write("c/HOLD/A.WAD", "PWAD....");
+    tree.startIn("c/HOLD");
+    const bool held = platform::holdDirectory("C:\\HOLD");
+    if (std::getenv("KESTREL_NO_DIRECTORY_HOLD") == nullptr) {
+        EXPECT_TRUE(held);
+    }
+    EXPECT_FALSE(platform::holdDirectory("C:\\NOSUCH")) << "a directory that is not there";
+    EXPECT_TRUE(platform::holdDirectory("C:\\HOLD") == held);
+    std::filesystem::rename(tree.path("c/HOLD"), tree.path("c/MOVED"));
+    platform::BlockFile file;
+    EXPECT_EQ(platform::openBlockFile("C:\\HOLD\\A.WAD", file), held);
+    platform::closeBlockFile(file);
+    platform::FileIdentity identity;
+    EXPECT_EQ(platform::directoryIdentityOf("C:\\HOLD", identity), held);
+    platform::releaseDirectory();
+    EXPECT_FALSE(platform::openBlockFile("C:\\HOLD\\A.WAD", file));
+    EXPECT_FALSE(platform::directoryIdentityOf("C:\\HOLD", identity));
+    EXPECT_EQ(search("*.WAD", 0x27), "") << "its entries are stat'ed by path";
 }
 
 // A directory's names are read at its first use and hold for the run, as DOSBox holds them;
