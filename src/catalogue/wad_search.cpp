@@ -52,9 +52,10 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
 // A file of a rebuild: opened as the search checks it, so that the check and the analysis share
 // one open. A file that the search lists but did not open goes the way of any listed file: it is
 // opened by name for its analysis, which ends the run when it cannot be opened.
-void addRebuiltWadFile(const WadDirectory& directory, platform::FoundFile& found) {
+void addRebuiltWadFile(const WadDirectory& directory, const platform::FindState& search,
+                       platform::FoundFile& found) {
     platform::BlockFile file;
-    switch (platform::openFoundFile(found, WadFileMask, file)) {
+    switch (platform::openFoundFile(search, found, WadFileMask, file)) {
     case platform::FoundOpen::Opened:
         if (found.size >= MinimumWadSize) {
             addWadEntry(directory, found, &file);
@@ -85,7 +86,7 @@ void collectWadFiles(const WadDirectory& directory) {
         if (isSkippedIwad(directory, found.name)) {
             // Passed over unopened.
         } else if (rebuild) {
-            addRebuiltWadFile(directory, found);
+            addRebuiltWadFile(directory, search, found);
         } else if (found.size >= MinimumWadSize) {
             addWadEntry(directory, found, nullptr);
         }

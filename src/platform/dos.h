@@ -94,6 +94,7 @@ struct BlockFile;
 struct FindState {
     std::vector<FoundFile> matches;
     std::size_t next = 0;
+    std::string directory; // the host directory searched
 };
 
 // Find-first over a pattern ("*.WAD", "\DOOM\*.*", wildcards * and ?) with an attribute mask.
@@ -113,11 +114,12 @@ enum class FoundOpen : std::uint8_t {
     Listed, // a find would have listed it, as found now is; not opened: open it by name
 };
 
-// Opens a plain file that a find left unchecked in the current directory for block reads,
-// checking it as a find with FileCheck::Stat and attributeMask would have. A file that is not
+// Opens a plain file that the find of state left unchecked for block reads, checking it as a
+// find with FileCheck::Stat and attributeMask would have. A file that is not
 // the plain file it was listed as (it cannot be opened, or it has become a link) is checked as
 // that find would have and not opened; a file that was checked already is Listed as it is.
-FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile& file);
+FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t attributeMask,
+                        BlockFile& file);
 
 // Holds the directory that a DOS path leads to open until releaseDirectory, for a caller that
 // works through it: its names are read, and its entries stat'ed and opened, relative to it, and a

@@ -122,7 +122,7 @@ std::string checkedMatches(std::string_view pattern, std::uint8_t mask, platform
          more = platform::findNext(state, found)) {
         if (check == platform::FileCheck::Deferred) {
             platform::BlockFile file;
-            const platform::FoundOpen opened = platform::openFoundFile(found, mask, file);
+            const platform::FoundOpen opened = platform::openFoundFile(state, found, mask, file);
             EXPECT_EQ(file.descriptor >= 0, opened == platform::FoundOpen::Opened) << found.name;
             if (opened == platform::FoundOpen::Opened) {
                 EXPECT_EQ(std::min<std::int64_t>(file.size, INT32_MAX), found.size);
@@ -232,7 +232,7 @@ TEST_F(DosSearch, AFileChangedBeforeItsOpenIsCheckedAsAFindWouldCheckItThen) {
             FoundFile expected;
             const bool listed = platform::findFirst("CASE.WAD", 0x27, statState, expected);
             platform::BlockFile file;
-            EXPECT_EQ(platform::openFoundFile(found, 0x27, file), c.outcome);
+            EXPECT_EQ(platform::openFoundFile(state, found, 0x27, file), c.outcome);
             EXPECT_EQ(listed, c.outcome != FoundOpen::Gone);
             if (listed) {
                 EXPECT_EQ(found.size, expected.size);

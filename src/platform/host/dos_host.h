@@ -124,6 +124,7 @@ struct DosLocation {
 // nullptr. In a directory that can be searched but not read, a valid 8.3 name is tried as it is
 // given, upper-cased and lower-cased. The entry is valid until the next call into the layer.
 DirEntry* findEntry(const DosLocation& directory, std::string_view dosName);
+DirEntry* findEntry(const std::string& directory, std::string_view dosName);
 
 // Resolves a DOS path to a directory that exists.
 bool resolveDirectory(std::string_view dosPath, DosLocation& location);

@@ -295,7 +295,11 @@ bool identityOnDisk(const std::string& path, EntryIdentity& identity) {
 }
 
 DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
-    DirListing& listing = listingOf(directory.host);
+    return findEntry(directory.host, dosName);
+}
+
+DirEntry* findEntry(const std::string& directory, std::string_view dosName) {
+    DirListing& listing = listingOf(directory);
     const std::string name = dosnames::upperCased(dosName);
     const auto found = std::lower_bound(listing.reachable.begin(), listing.reachable.end(), name,
                                         [&](std::uint32_t entry, const std::string& wanted) {
@@ -307,7 +311,7 @@ DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
     if (listing.readable) {
         return nullptr;
     }
-    return probeEntry(directory.host, dosName, name);
+    return probeEntry(directory, dosName, name);
 }
 
 } // namespace platform::host

@@ -182,6 +182,7 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
         return false;
     }
     const dosnames::NamePattern pattern = dosnames::patternOf(patternText);
+    state.directory = directory.host;
     // Every directory but a root has "." and ".." first, as DOS keeps them.
     if (!directory.dosNames.empty() && (attributeMask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
@@ -198,22 +199,20 @@ bool findNext(FindState& state, FoundFile& found) {
     return takeNext(state, found);
 }
 
-FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile& file) {
+FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t attributeMask,
+                        BlockFile& file) {
     file = BlockFile{};
     if (found.checked) {
         return FoundOpen::Listed;
     }
-    host::DosLocation directory;
-    std::string leaf;
-    if (!host::resolveParentByName(found.name, directory, leaf) || leaf.empty()) {
-        return FoundOpen::Gone;
-    }
-    host::DirEntry* entry = host::findEntry(directory, leaf);
+    // The entry by its name in the directory searched: its names are held.
+    const std::string& directory = state.directory;
+    host::DirEntry* entry = host::findEntry(directory, found.name);
     if (entry == nullptr) {
         return FoundOpen::Gone;
     }
     if ((found.attributes & AttrDirectory) != 0) {
-        SearchedDirectory searched(directory.host);
+        SearchedDirectory searched(directory);
         FoundFile match;
         if (!checkedMatch(searched, *entry, attributeMask, match)) {
             return FoundOpen::Gone;
@@ -223,7 +222,7 @@ FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile&
     }
     struct stat status {};
     bool followed = false;
-    int descriptor = host::openRegularEntry(directory.host, *entry, status, followed);
+    int descriptor = host::openRegularEntry(directory, *entry, status, followed);
     if (descriptor >= 0 && followed) {
         // It has become a link since it was listed: the entry's own identity is the link's.
         close(descriptor);
@@ -245,7 +244,7 @@ FoundOpen openFoundFile(FoundFile& found, std::uint8_t attributeMask, BlockFile&
         return FoundOpen::Opened;
     }
     // Not a plain file that opens here: what a find that stat'ed it would have made of it.
-    SearchedDirectory searched(directory.host);
+    SearchedDirectory searched(directory);
     FoundFile match;
     if (!checkedMatch(searched, *entry, attributeMask, match)) {
         return FoundOpen::Gone;
