@@ -142,18 +142,10 @@ std::vector<std::string> parameterWords() {
         word(words::Deathmatch);
         word(words::AltDeath);
     }
-    const struct {
-        std::uint8_t flag;
-        std::string_view text;
-    } monsterSwitches[] = {
-        {s.noMonsters, words::NoMonsters},
-        {s.respawn, words::Respawn},
-        {s.fastMonsters, words::FastMonsters},
-    };
-    for (const auto& item : monsterSwitches) {
-        if (item.flag == 1) {
+    for (const words::FlagSwitch& item : words::DevParmSwitches) {
+        if (s.*item.flag == 1) {
             devparm();
-            word(item.text);
+            word(item.word);
         }
     }
     if (s.level != 1) {

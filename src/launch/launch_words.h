@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/launch_settings.h"
+
 namespace launch::words {
 
 inline constexpr std::string_view BatchFileName = "START.BAT";
@@ -35,6 +37,20 @@ inline constexpr std::string_view FastMonsters = "-FAST";
 inline constexpr std::string_view Warp = "-WARP";
 inline constexpr std::string_view Episode = "-EPISODE";
 inline constexpr std::string_view File = "-FILE";
+
+// A switch that stands for one flag of the launch settings.
+struct FlagSwitch {
+    std::uint8_t core::LaunchSettings::*flag;
+    std::string_view word;
+};
+
+// The flags that DOOM takes only after -DEVPARM, in the order the launch files write them. The
+// writer writes each set flag's word; the reader sets the flag of each word it reads.
+inline constexpr FlagSwitch DevParmSwitches[] = {
+    {&core::LaunchSettings::noMonsters, NoMonsters},
+    {&core::LaunchSettings::respawn, Respawn},
+    {&core::LaunchSettings::fastMonsters, FastMonsters},
+};
 
 // The program that a play type (1 alone, 2 IPX, 3 null modem) starts; DOOM for any other.
 std::string_view programName(std::uint8_t playType);

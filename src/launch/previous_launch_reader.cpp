@@ -6,6 +6,7 @@
 // file's own: a file list that START.OPT ends goes on there.
 #include "launch/previous_launch_reader.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -255,13 +256,12 @@ struct Keyword {
 };
 
 using S = core::LaunchSettings;
-constexpr Keyword Keywords[] = {
+constexpr Keyword LeadingKeywords[] = {
     {words::Skill, false, &S::skill, '1', '5', nullptr},
     {words::Deathmatch, false, &S::deathmatch, 0, 0, nullptr},
     {words::AltDeath, false, &S::altDeath, 0, 0, nullptr},
-    {words::NoMonsters, false, &S::noMonsters, 0, 0, nullptr},
-    {words::Respawn, false, &S::respawn, 0, 0, nullptr},
-    {words::FastMonsters, false, &S::fastMonsters, 0, 0, nullptr},
+};
+constexpr Keyword TrailingKeywords[] = {
     {words::DevParm, false, nullptr, 0, 0, nullptr},
     {words::Warp, false, nullptr, 0, 0, readWarp},
     {words::ComPort, true, nullptr, 0, 0, readComPort},
@@ -269,6 +269,25 @@ constexpr Keyword Keywords[] = {
     {words::Episode, false, &S::episode, '1', '3', nullptr},
     {words::File, false, nullptr, 0, 0, readFileList},
 };
+
+// Every keyword in the order the reading tries them, the flags of -DEVPARM's switches from the
+// words table between the two lists.
+constexpr auto Keywords = [] {
+    std::array<Keyword, std::size(LeadingKeywords) + std::size(words::DevParmSwitches) +
+                            std::size(TrailingKeywords)>
+        all{};
+    std::size_t at = 0;
+    for (const Keyword& keyword : LeadingKeywords) {
+        all[at++] = keyword;
+    }
+    for (const words::FlagSwitch& item : words::DevParmSwitches) {
+        all[at++] = Keyword{item.word, false, item.flag, 0, 0, nullptr};
+    }
+    for (const Keyword& keyword : TrailingKeywords) {
+        all[at++] = keyword;
+    }
+    return all;
+}();
 
 bool matches(const Keyword& keyword, std::string_view token) {
     return keyword.prefixOnly ? core::startsWithIgnoringCase(token, keyword.text)
