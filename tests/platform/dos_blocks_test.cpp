@@ -2,6 +2,7 @@
 // opened (devices, fifos, sockets, directories, dangling links), and reads by offset.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "child_run.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
 
@@ -159,6 +161,33 @@ TEST_F(BlockFiles, OnlyRegularFilesOpenAndNoOtherNodeIsOpenedOnTheWay) {
         }
         platform::releaseDirectory();
     }
+}
+
+// A held directory takes a descriptor; with none left for the file, the hold is let go and the
+// file opens as it would have without it.
+TEST_F(BlockFiles, AHeldDirectoryNeverTakesTheLastDescriptorFromTheFile) {
+    tree.write("c/DEV/FILE.WAD", "PWAD0123456789");
+    const platformtest::ChildEnd end = platformtest::runInChild(
+        [] {
+            if (!platform::holdDirectory("C:\\DEV")) {
+                return 0; // holding switched off: nothing to show
+            }
+            // Every descriptor above the lowest free one is in use: the file can have that one
+            // only when the hold lets its own go.
+            const int spare = dup(0);
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(spare);
+            if (spare < 0 || setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                return 2;
+            }
+            platform::BlockFile file;
+            const bool opened = platform::openBlockFile("C:\\DEV\\FILE.WAD", file);
+            return opened && file.size == 14 ? 0 : 1;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0);
 }
 
 TEST_F(BlockFiles, ReadsTakeTheBytesAtTheirOffsetUpToTheEnd) {

@@ -53,21 +53,26 @@ int openRegularEntry(const std::string& directory, const DirEntry& entry, struct
     // wait for a writer; the type check on the open descriptor then refuses it.
     constexpr int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int descriptor = -1;
-    if (entry.kind == EntryKind::File) {
+    bool following = entry.kind != EntryKind::File;
+    if (!following) {
         descriptor = openat(at, name, Flags | O_NOFOLLOW);
-        if (descriptor < 0 && errno != ELOOP) {
-            return -1;
-        }
+        following = descriptor < 0 && errno == ELOOP;
     }
-    if (descriptor < 0) {
+    if (following) {
         followed = true;
         if (fstatat(at, name, &status, 0) != 0 || !S_ISREG(status.st_mode)) {
             return -1;
         }
         descriptor = openat(at, name, Flags);
-        if (descriptor < 0) {
-            return -1;
+    }
+    if (descriptor < 0) {
+        if (held >= 0 && (errno == EMFILE || errno == ENFILE)) {
+            // The hold must never cost the caller its file: with no descriptor left, the
+            // directory is let go and the file opened by path, as without a hold.
+            releaseHeldDirectory();
+            return openRegularEntry(directory, entry, status, followed);
         }
+        return -1;
     }
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
