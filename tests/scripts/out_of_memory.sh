@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built kestrel under address-space limits from the smallest at which its own code runs
-# up to where a rebuild of a small tree succeeds: every run must end with exit code 1 and either
-# "FATAL ERROR - Out of memory" or the message of a run that had memory enough, never a crash or
-# an uncaught exception, and the WAD info file is either the old one or the complete new one.
+# up to where a rebuild of a small tree succeeds, and under descriptor limits from 4 up: every
+# run must end with exit code 1 and either "FATAL ERROR - Out of memory" or the message of a run
+# that had enough, never a crash or an uncaught exception, and the WAD info file is either the
+# old one or the complete new one. A lack of descriptors must never pass for a missing file.
 # Usage: out_of_memory.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: out_of_memory.sh BUILD_DIR}" && pwd)
@@ -72,9 +73,28 @@ for limit in $(seq "$floor" 25 $((floor + 2000))); do
         failures=$((failures + 1))
     fi
 done
+# Descriptors: with and without a rebuild, the info file complete before each run.
+for descriptors in 4 5 6 7 8 10; do
+    for arguments in "" /R; do
+        cp "$work/full.dsc" WADS.DSC
+        status=0
+        (exec prlimit --nofile="$descriptors" "$kestrel" $arguments </dev/null >"$work/out" 2>&1) ||
+            status=$?
+        if [ "$status" != 1 ] || ! grep -qE '^FATAL ERROR - Out of memory$|You need a VGA videocard' \
+            "$work/out"; then
+            echo "FAIL with $descriptors descriptors ($arguments): status $status"
+            cat "$work/out"
+            failures=$((failures + 1))
+        fi
+        if ! cmp -s WADS.DSC "$work/full.dsc"; then
+            echo "FAIL with $descriptors descriptors ($arguments): the WAD info file changed"
+            failures=$((failures + 1))
+        fi
+    done
+done
 [ "$failures" -eq 0 ] || exit 1
 if [ "$out_of_memory" -eq 0 ]; then
     echo "FAIL: no limit from ${floor} KB on ran out of memory, so nothing was tried"
     exit 1
 fi
-echo "ok: 81 limits from ${floor} KB up, ${out_of_memory} ended with the out-of-memory message, nothing lost"
+echo "ok: 81 address-space limits from ${floor} KB up (${out_of_memory} out of memory) and 6 descriptor limits, nothing lost"

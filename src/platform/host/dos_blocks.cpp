@@ -72,6 +72,7 @@ int openRegularEntry(const std::string& directory, const DirEntry& entry, struct
             releaseHeldDirectory();
             return openRegularEntry(directory, entry, status, followed);
         }
+        failOnWantOfResources();
         return -1;
     }
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/dos.h"
 #include "platform/host/dos_host.h"
@@ -102,15 +103,29 @@ namespace host {
 
 // An O_PATH descriptor reaches the file without opening it (no device driver, no fifo that
 // waits for a writer), so its type is known before anything is opened.
+void failOnWantOfResources() {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM) {
+        throw std::bad_alloc();
+    }
+}
+
 int openRegularFile(const std::string& path) {
     const int handle = open(path.c_str(), O_PATH | O_CLOEXEC);
     if (handle < 0) {
+        failOnWantOfResources();
         return -1;
     }
     struct stat status {};
     int descriptor = -1;
     if (fstat(handle, &status) == 0 && S_ISREG(status.st_mode)) {
         descriptor = reopenForReading(handle, path, status);
+        if (descriptor < 0) {
+            const int error = errno;
+            close(handle);
+            errno = error;
+            failOnWantOfResources();
+            return -1;
+        }
     }
     close(handle);
     return descriptor;

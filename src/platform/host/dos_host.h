@@ -142,6 +142,11 @@ bool resolveParentByName(std::string_view dosPath, DosLocation& parent, std::str
 // found by its directory's held names; that it is there is for the caller's own call to show.
 std::string resolveEntry(std::string_view dosPath);
 
+// Ends the run as a want of memory does (std::bad_alloc) when errno says that the process is out
+// of descriptors or memory: such a failure must never pass for a file or directory that is not
+// there, which would make a rebuild drop files or read the wrong drive table.
+void failOnWantOfResources();
+
 // Opens a host file for reading (links followed) when it is a regular file; -1 otherwise. A
 // device, fifo or socket is never opened: the type is checked before the file is opened.
 int openRegularFile(const std::string& path);

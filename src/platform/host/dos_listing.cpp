@@ -107,6 +107,10 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
     if (own) {
         descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0) {
+            // A process out of descriptors or memory cannot read the directory, which is not
+            // the same as an empty one: taken as empty, a rebuild would drop every file of it
+            // from the WAD info file. The run ends as on any want of memory.
+            failOnWantOfResources();
             refused = errno == EACCES || errno == EPERM;
             return false;
         }
@@ -120,6 +124,13 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
         const ssize_t got = getdents64(descriptor, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
+        }
+        if (got < 0 && errno == ENOMEM) {
+            if (own) {
+                close(descriptor);
+            }
+            errno = ENOMEM;
+            failOnWantOfResources();
         }
         if (got <= 0) {
             complete = got == 0;
