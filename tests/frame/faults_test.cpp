@@ -15,6 +15,7 @@
 #include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
+#include "support/unprivileged_run.h"
 #include "support/scripted_input.h"
 #include "support/wad_builder.h"
 
@@ -214,25 +215,7 @@ TEST(WriteFaults, ReadOnlyLaunchFilesAreNotOverwritten) {
 
 // ---- Runs without root's privileges --------------------------------------------------------
 
-// Runs body in a forked child that has dropped root's privileges; body returns "" when all is
-// well, else what went wrong, which the child prints for the test to show.
-void runUnprivileged(std::string (*body)()) {
-    if (!testsupport::canRunUnprivileged()) {
-        GTEST_SKIP() << "root cannot drop to uid 65534 here, and root passes every permission "
-                        "check: unreadable and read-only directories cannot be made";
-    }
-    EXPECT_EXIT(
-        {
-            if (!testsupport::dropPrivileges()) {
-                std::fputs("cannot drop privileges", stderr);
-                std::_Exit(2);
-            }
-            const std::string failure = body();
-            std::fputs(failure.c_str(), stderr);
-            std::_Exit(failure.empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+using testsupport::runUnprivileged;
 
 // "" when the run ended as expected, else a description of the difference.
 std::string differenceOf(const RunResult& result, int exitCode, const std::string& error) {

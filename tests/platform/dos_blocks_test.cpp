@@ -17,48 +17,13 @@
 #include "child_run.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
+#include "support/open_watch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the opens of one node through an inotify watch of the node itself; private nodes, so
-// that no other process's opens count.
-class OpenWatch {
-  public:
-    explicit OpenWatch(const fs::path& node) {
-        instance_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (instance_ >= 0) {
-            watch_ = inotify_add_watch(instance_, node.c_str(), IN_OPEN | IN_DONT_FOLLOW);
-        }
-    }
-    ~OpenWatch() {
-        if (instance_ >= 0) {
-            close(instance_);
-        }
-    }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-
-    bool watching() const { return watch_ >= 0; }
-
-    int opens() {
-        alignas(inotify_event) char buffer[4096];
-        int opens = 0;
-        for (ssize_t length; (length = read(instance_, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return opens;
-    }
-
-  private:
-    int instance_ = -1;
-    int watch_ = -1;
-};
+using testsupport::OpenWatch;
 
 bool bindSocket(const fs::path& path, int& descriptor) {
     descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

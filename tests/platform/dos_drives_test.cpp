@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/dos.h"
-#include "platform/unprivileged_run.h"
+#include "support/unprivileged_run.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(DosDrives, AWorkingDirectoryOnNoDriveIsReportedAndChangesNothing) {
 // As an ordinary user, below a directory that may be searched but not listed: the start
 // directory keeps its own name, and the files in it are reached under that name.
 TEST(DosDrivesUnprivileged, AStartBelowAnUnlistableDirectoryKeepsItsName) {
-    platformtest::runUnprivileged([]() -> std::string {
+    testsupport::runUnprivileged([]() -> std::string {
         struct Case {
             const char* start;
             mode_t parentMode;

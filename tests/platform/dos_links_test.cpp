@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/dos.h"
-#include "platform/unprivileged_run.h"
+#include "support/unprivileged_run.h"
 #include "support/dos_tree.h"
 
 namespace {
@@ -190,7 +190,7 @@ TEST_F(DosLinks, LinksThatLeadToNoFileAreNeitherDeletedNorChanged) {
 // As an ordinary user: the new file is made beside the link, so a link into a directory that
 // the user may not write is still replaced, and a target in such a directory never changes.
 TEST(DosLinksUnprivileged, ALinkIntoAnUnwritableDirectoryIsReplacedAndItsTargetKept) {
-    platformtest::runUnprivileged([]() -> std::string {
+    testsupport::runUnprivileged([]() -> std::string {
         testsupport::DosTree tree;
         tree.write("c/shared/start.bat", "old");
         tree.write("c/shared/linked.wad", "PWAD");

@@ -17,6 +17,7 @@
 #include "platform/host/dos_host.h"
 #include "platform/host/dos_names.h"
 #include "support/dos_tree.h"
+#include "support/unprivileged_run.h"
 
 namespace {
 
@@ -587,22 +588,12 @@ TEST(DosNamesUnreachable, EntriesThatDosBoxCannotOpenAreLeftOutAndNeverReached) 
     platform::closeFile(file);
 }
 
-// Runs body in a child process without root's right to read any directory. The body returns
-// nullptr when all is well, else what went wrong, which the test then shows.
+// Runs body as an ordinary user; body returns nullptr when all is well, else what went wrong.
 void runUnprivileged(const char* (*body)()) {
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-                std::fputs("cannot drop privileges", stderr);
-                std::_Exit(2);
-            }
-            const char* failure = body();
-            if (failure != nullptr) {
-                std::fputs(failure, stderr);
-            }
-            std::_Exit(failure == nullptr ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    testsupport::runUnprivileged([body] {
+        const char* failure = body();
+        return std::string(failure == nullptr ? "" : failure);
+    });
 }
 
 TEST(DosSearchUnreadable, AnUnreadableDirectoryYieldsNothing) {

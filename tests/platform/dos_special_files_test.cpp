@@ -23,6 +23,7 @@
 #include "platform/child_run.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
+#include "support/open_watch.h"
 #include "support/program_run.h"
 #include "support/memory_display.h"
 #include "support/scripted_input.h"
@@ -33,46 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::OpenMode;
 
-// Counts the opens of one file system node while it lives, through an inotify watch of the
-// node itself (another process's opens of the same node count too, hence private nodes).
-class OpenWatch {
-  public:
-    explicit OpenWatch(const fs::path& node) {
-        instance_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (instance_ >= 0) {
-            watch_ = inotify_add_watch(instance_, node.c_str(), IN_OPEN | IN_DONT_FOLLOW);
-        }
-    }
-    ~OpenWatch() {
-        if (instance_ >= 0) {
-            close(instance_);
-        }
-    }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-
-    bool watching() const { return watch_ >= 0; }
-
-    int opens() {
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t length = read(instance_, buffer, sizeof buffer);
-            if (length <= 0) {
-                return opens_;
-            }
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                opens_ += (event->mask & IN_OPEN) != 0 ? 1 : 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-  private:
-    int instance_ = -1;
-    int watch_ = -1;
-    int opens_ = 0;
-};
+using testsupport::OpenWatch;
 
 // A unix socket bound at a path, kept open while it lives.
 class BoundSocket {

@@ -11,7 +11,7 @@
 
 #include "support/fault_injection.h"
 
-namespace platformtest {
+namespace testsupport {
 
 // Runs body in a forked child that has dropped root's privileges (or as it is, when the tests
 // do not run as root). body returns "" when all is well, else what went wrong, which the test
@@ -34,4 +34,4 @@ inline void runUnprivileged(const std::function<std::string()>& body) {
         ::testing::ExitedWithCode(0), "");
 }
 
-} // namespace platformtest
+} // namespace testsupport
