@@ -73,8 +73,19 @@ for limit in $(seq "$floor" 25 $((floor + 2000))); do
         failures=$((failures + 1))
     fi
 done
-# Descriptors: with and without a rebuild, the info file complete before each run.
-for descriptors in 4 5 6 7 8 10; do
+# Descriptors, from the fewest with which the program is loaded at all (descriptors inherited
+# from the test runner count too): with and without a rebuild, the info file complete before
+# each run.
+fewest=3
+while (exec prlimit --nofile="$fewest" "$kestrel" /X </dev/null >"$work/out" 2>&1) ||
+    ! grep -q '^Usage' "$work/out"; do
+    fewest=$((fewest + 1))
+    if [ "$fewest" -gt 64 ]; then
+        echo "FAIL: kestrel never ran with up to 64 descriptors"
+        exit 1
+    fi
+done
+for descriptors in $(seq "$fewest" $((fewest + 5))); do
     for arguments in "" /R; do
         cp "$work/full.dsc" WADS.DSC
         status=0
@@ -97,4 +108,4 @@ if [ "$out_of_memory" -eq 0 ]; then
     echo "FAIL: no limit from ${floor} KB on ran out of memory, so nothing was tried"
     exit 1
 fi
-echo "ok: 81 address-space limits from ${floor} KB up (${out_of_memory} out of memory) and 6 descriptor limits, nothing lost"
+echo "ok: 81 address-space limits from ${floor} KB up (${out_of_memory} out of memory) and 6 descriptor limits from ${fewest} up, nothing lost"
