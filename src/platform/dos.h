@@ -188,14 +188,8 @@ std::size_t readBlock(DosFile* file, void* buffer, std::size_t count);
 // Seeks to an offset from the start of the file; false when the seek fails.
 bool seekFile(DosFile* file, std::int64_t offset);
 
-// True once a read has met the end of the file.
-bool atEndOfFile(DosFile* file);
-
 // Writes text; in text mode '\n' becomes CR LF. False on a write error.
 bool writeText(DosFile* file, std::string_view text);
-
-// printf-style write through writeText.
-bool printToFile(DosFile* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Closes a file. For a written file: flushes, and renames the temporary file over the target.
 // False on any write, flush or rename error; the target is then untouched.

@@ -30,7 +30,6 @@ class DosFiles : public ::testing::Test {
         for (int c = platform::readChar(file); c >= 0; c = platform::readChar(file)) {
             text += static_cast<char>(c);
         }
-        EXPECT_TRUE(platform::atEndOfFile(file));
         EXPECT_EQ(platform::readChar(file), -1) << "the end stays the end";
         EXPECT_TRUE(platform::closeFile(file));
         return text;
@@ -91,21 +90,17 @@ TEST_F(DosFiles, BlocksAndSeeksReadBinaryData) {
     char header[12] = {};
     EXPECT_EQ(platform::readBlock(file, header, sizeof header), 12u);
     EXPECT_EQ(std::string(header, 4), "IWAD");
-    EXPECT_FALSE(platform::atEndOfFile(file));
 
     EXPECT_TRUE(platform::seekFile(file, 12));
     char rest[16] = {};
     EXPECT_EQ(platform::readBlock(file, rest, sizeof rest), 6u);
     EXPECT_EQ(std::string(rest, 6), "HEADER");
-    EXPECT_TRUE(platform::atEndOfFile(file));
 
     EXPECT_TRUE(platform::seekFile(file, 4));
-    EXPECT_FALSE(platform::atEndOfFile(file));
     EXPECT_EQ(platform::readChar(file), 2);
     EXPECT_FALSE(platform::seekFile(file, -1));
     EXPECT_TRUE(platform::seekFile(file, 1000));
     EXPECT_EQ(platform::readBlock(file, rest, 1), 0u);
-    EXPECT_TRUE(platform::atEndOfFile(file));
     EXPECT_TRUE(platform::closeFile(file));
 }
 
@@ -128,7 +123,7 @@ TEST_F(DosFiles, WrittenTextGetsCrLfAndReplacesTheFileOnClose) {
     DosFile* file = platform::openFile("start.bat", OpenMode::WriteText);
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(platform::writeText(file, "@echo off\ndoom -file A.WAD\n"));
-    EXPECT_TRUE(platform::printToFile(file, "%s %d%%\n", "skill", 4));
+    EXPECT_TRUE(platform::writeText(file, "skill 4%\n"));
     EXPECT_EQ(tree.read("c/DOOM/START.BAT"), "old\r\n") << "the old file stands until the close";
     EXPECT_EQ(platform::readChar(file), -1) << "a written file cannot be read";
     EXPECT_TRUE(platform::closeFile(file));

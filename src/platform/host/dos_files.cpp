@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +29,6 @@ struct DosFile {
     std::size_t readLength = 0;        // bytes of readAhead that hold data
     std::size_t position = 0;          // next byte of the read-ahead
     bool sinceSeek = true;             // no read since the open or the last seek
-    bool endReached = false;           // a read met the end
     bool textEnded = false;            // Ctrl-Z seen in text mode
     bool failed = false;               // a write failed
     std::string target;                // written files: the name to replace
@@ -154,7 +152,6 @@ bool refill(DosFile* file) {
 
 int readByte(DosFile* file) {
     if (file->position >= file->readLength && !refill(file)) {
-        file->endReached = true;
         return -1;
     }
     return static_cast<unsigned char>(file->readAhead[file->position++]);
@@ -371,13 +368,11 @@ namespace {
         return readByte(file);
     }
     if (file->textEnded) {
-        file->endReached = true;
         return -1;
     }
     const int c = readByte(file);
     if (c == CtrlZ) {
         file->textEnded = true;
-        file->endReached = true;
         return -1;
     }
     if (c == '\r' && peekByte(file) == '\n') {
@@ -418,7 +413,6 @@ std::size_t readBlock(DosFile* file, void* buffer, std::size_t count) {
     // A WAD's directory is read one 16-byte entry at a time: most blocks are already read ahead.
     while (done < count) {
         if (file->position >= file->readLength && !refill(file)) {
-            file->endReached = true;
             break;
         }
         const std::size_t take = std::min(count - done, file->readLength - file->position);
@@ -442,13 +436,8 @@ bool seekFile(DosFile* file, std::int64_t offset) {
     file->readLength = 0;
     file->position = 0;
     file->sinceSeek = true;
-    file->endReached = false;
     file->textEnded = false;
     return true;
-}
-
-bool atEndOfFile(DosFile* file) {
-    return file == nullptr || file->endReached;
 }
 
 bool writeText(DosFile* file, std::string_view text) {
@@ -462,23 +451,6 @@ bool writeText(DosFile* file, std::string_view text) {
         file->buffer += c;
     }
     return file->buffer.size() < BufferSize || flushOutput(file);
-}
-
-bool printToFile(DosFile* file, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, arguments);
-        text.resize(static_cast<std::size_t>(length));
-    }
-    va_end(arguments);
-    return length >= 0 && writeText(file, text);
 }
 
 bool closeFile(DosFile* file) {
