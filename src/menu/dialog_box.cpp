@@ -34,17 +34,6 @@ void blankDialogRow(int row) {
             std::string(DialogWidth, ' ').c_str());
 }
 
-// The catalogue index of the entry at listCursor on the shown page, or -1 when that slot holds
-// no entry.
-int entryAtCursor() {
-    const int slot = core::menuKept.listCursor;
-    if (slot < 1 || slot > SlotsPerPage) {
-        return -1;
-    }
-    const int index = listPage * SlotsPerPage + slot - 1;
-    return index < catalogue::entryCount ? index : -1;
-}
-
 // Without a mouse the cursor is the player's only guide. A cursor left on an empty slot goes to
 // the last entry of the page (an empty page keeps slot 1, where nothing acts), and the cursor
 // entry is drawn highlighted again after the repaint of the list.
@@ -61,6 +50,17 @@ void placeKeyboardCursor() {
 }
 
 } // namespace
+
+// The catalogue index of the entry at listCursor on the shown page, or -1 when that slot holds
+// no entry.
+int entryAtCursor() {
+    const int slot = core::menuKept.listCursor;
+    if (slot < 1 || slot > SlotsPerPage) {
+        return -1;
+    }
+    const int index = listPage * SlotsPerPage + slot - 1;
+    return index < catalogue::entryCount ? index : -1;
+}
 
 void beginDialog() {
     hidePointer();

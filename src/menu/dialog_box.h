@@ -31,6 +31,10 @@ void printDialogLine(int row, Colour colour, std::string_view text);
 // file list, which restores what the box covered.
 std::uint16_t takeDialogKey();
 
+// The catalogue index of the entry at the keyboard cursor (core::menuKept.listCursor) on the
+// shown page, or -1 when that slot holds no entry.
+int entryAtCursor();
+
 // After a dialog: the file list repainted and, without a mouse, the keyboard cursor shown again
 // on its entry (on the last entry of the page when its slot has none, slot 1 of an empty page);
 // the pointer shown.

@@ -40,17 +40,6 @@ void drawDialog(const catalogue::WadEntry& entry) {
     printAt(Prefix::None, DialogTexts[1].place, DialogTexts[1].colour, "%s", DialogTexts[1].text);
 }
 
-// The catalogue index of the entry at listCursor on the shown page, or -1 when that slot holds
-// no entry.
-int entryAtCursor() {
-    const int slot = core::menuKept.listCursor;
-    if (slot < 1 || slot > SlotsPerPage) {
-        return -1;
-    }
-    const int index = listPage * SlotsPerPage + slot - 1;
-    return index < catalogue::entryCount ? index : -1;
-}
-
 // Removes entries[index] and closes up the array behind it.
 void removeEntry(int index) {
     auto& entries = catalogue::entries;
