@@ -177,27 +177,44 @@ read_log() {
     done <"$log"
 }
 
-# Runs the batch file START_DIR\NAME (on C:) of ROOT in DOSBox through the pipe rewrite and
-# compares the log with the expected text on standard input. Prints a diff on a mismatch and
-# counts it in FAILURES.
-check_in_dosbox() {
-    local root=$1 start_dir=$2 name=$3 title=$4 host_dir expected actual
-    host_dir="$root/c${start_dir//\\//}"
-    rewrite_pipes "$host_dir/$name" "$host_dir/PIPED.BAT"
-    rm -f "$root/c/E2E.LOG"
-    write_conf "$root" "$start_dir" PIPED.BAT
-    expected=$(cat)
-    run_dosbox "$root" || fail "$title: DOSBox did not finish" || return 1
+# Compares the stubs' log of ROOT with EXPECTED; on a mismatch prints a diff and the batch file
+# BATCH (a host path) as written, and counts it in FAILURES. TITLE names the case.
+check_log() {
+    local root=$1 title=$2 expected=$3 batch=$4 actual
     actual=$(read_log "$root/c/E2E.LOG")
     if [[ $expected != "$actual" ]]; then
         fail "$title: what the DOS programs saw differs from what was expected:"
         diff -u --label expected --label seen <(printf '%s\n' "$expected") \
             <(printf '%s\n' "$actual") | sed 's/^/    /'
         say "START.BAT as written:"
-        tr -d '\r' <"$host_dir/$name" | sed 's/^/    /'
+        tr -d '\r' <"$batch" | sed 's/^/    /'
         return 1
     fi
     say "ok $title"
+}
+
+# Runs one case function; a case that fails before its check (no START.BAT, no DOSBox run)
+# counts once too.
+run_case() {
+    local before=$FAILURES
+    if ! "$1" && ((FAILURES == before)); then
+        say "FAIL $1"
+        ((FAILURES += 1))
+    fi
+}
+
+# Runs the batch file START_DIR\NAME (on C:) of ROOT in DOSBox through the pipe rewrite and
+# compares the log with the expected text on standard input. Prints a diff on a mismatch and
+# counts it in FAILURES.
+check_in_dosbox() {
+    local root=$1 start_dir=$2 name=$3 title=$4 host_dir expected
+    host_dir="$root/c${start_dir//\\//}"
+    rewrite_pipes "$host_dir/$name" "$host_dir/PIPED.BAT"
+    rm -f "$root/c/E2E.LOG"
+    write_conf "$root" "$start_dir" PIPED.BAT
+    expected=$(cat)
+    run_dosbox "$root" || fail "$title: DOSBox did not finish" || return 1
+    check_log "$root" "$title" "$expected" "$host_dir/$name"
 }
 
 # Runs Kestrel (KESTREL_BINARY) in the host directory START_HOST inside a detached tmux session

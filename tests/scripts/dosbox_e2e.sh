@@ -465,15 +465,6 @@ CFG
     say "ok DOS names: $(wc -l <<<"$kestrel") files named alike by DOSBox and Kestrel"
 }
 
-# A case that fails before its check (no START.BAT, no DOSBox run) counts once too.
-run_case() {
-    local before=$FAILURES
-    if ! "$1" && ((FAILURES == before)); then
-        say "FAIL $1"
-        ((FAILURES += 1))
-    fi
-}
-
 run_case harness_check
 if [[ ! -x $KESTREL_BINARY || ! -x $MKWAD ]]; then
     say "FAIL: $KESTREL_BINARY or $MKWAD is missing"

@@ -84,7 +84,7 @@ make_wads() {
 # kestrel-play in C:\TOOLS in tmux, the keys typed into the menu; then DOSBox must have ended
 # by itself (code 0) and the stubs' log must be the expected text on standard input.
 play_and_check() {
-    local root=$1 title=$2 expected actual
+    local root=$1 title=$2 expected
     shift 2
     expected=$(cat)
     rm -f "$root/c/E2E.LOG"
@@ -95,16 +95,7 @@ play_and_check() {
         sed '/^$/d; s/^/    /' "$root/kestrel.screen"
         return 1
     fi
-    actual=$(read_log "$root/c/E2E.LOG")
-    if [[ $expected != "$actual" ]]; then
-        fail "$title: what the DOS programs saw differs from what was expected:"
-        diff -u --label expected --label seen <(printf '%s\n' "$expected") \
-            <(printf '%s\n' "$actual") | sed 's/^/    /'
-        say "START.BAT as written:"
-        tr -d '\r' <"$root/c/TOOLS/START.BAT" | sed 's/^/    /'
-        return 1
-    fi
-    say "ok $title"
+    check_log "$root" "$title" "$expected" "$root/c/TOOLS/START.BAT"
 }
 
 USER_RECORD=$'RUN USER\nDIR Z:\\\nTAIL []\nIN CON\nEND'
@@ -257,14 +248,6 @@ OPT [\\TOOLS\\ALPHA.WAD]
 WAD \\TOOLS\\ALPHA.WAD OK
 END
 LOG
-}
-
-run_case() {
-    local before=$FAILURES
-    if ! "$1" && ((FAILURES == before)); then
-        say "FAIL $1"
-        ((FAILURES += 1))
-    fi
 }
 
 run_case case_response_file
