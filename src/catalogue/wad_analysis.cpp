@@ -196,17 +196,129 @@ bool isWadIdentification(const unsigned char* bytes) {
     return id[1] == 'W' && id[2] == 'A' && id[3] == 'D' && (id[0] == 'P' || id[0] == 'I');
 }
 
-// Records what one directory entry contributes to the entry's results.
-void classifyLump(const unsigned char* directoryEntry, WadEntry& entry) {
-    const std::uint64_t name = packedName(directoryEntry + 8);
+// What the lumps read so far contribute to the entry, gathered here and stored once at the end.
+struct Contribution {
+    std::uint8_t kinds = 0;
+    std::uint32_t maps = 0;
+};
+
+// What a lump of one name contributes: its pattern's kind and map, or graphics when no pattern
+// matches and the lump has data (markers stored at position 0 do not count).
+struct NameClass {
+    std::uint32_t maps = 0;
+    std::uint8_t kinds = 0;
+    std::uint8_t graphicsWithData = 0; // KindGraphics or 0
+};
+
+NameClass classOfName(std::uint64_t name) {
     if (const Effect* effect = firstMatch(name)) {
-        entry.contentKinds |= effect->kinds;
-        entry.mapMask |= effect->maps;
-        return;
+        return {effect->maps, effect->kinds, 0};
     }
-    // Any other lump with data counts as graphics; markers stored at position 0 do not.
-    if (littleEndian32(directoryEntry) != 0 && name != 0) {
-        entry.contentKinds |= KindGraphics;
+    return {0, 0, name != 0 ? std::uint8_t{KindGraphics} : std::uint8_t{0}};
+}
+
+void addClass(const NameClass& nameClass, const unsigned char* directoryEntry,
+              Contribution& contribution) {
+    contribution.maps |= nameClass.maps;
+    contribution.kinds |= nameClass.kinds;
+    if (littleEndian32(directoryEntry) != 0) {
+        contribution.kinds |= nameClass.graphicsWithData;
+    }
+}
+
+// The first four bytes of a long pattern (PLAYPAL, LINEDEFS, ...): a name that begins with one
+// of them needs its later bytes to be classified.
+constexpr std::uint32_t firstFourOf(const Pattern& pattern) {
+    std::uint32_t word = 0;
+    for (std::size_t i = 0; i < 4 && pattern.prefix[i] != '\0'; ++i) {
+        word |= std::uint32_t{static_cast<unsigned char>(pattern.prefix[i])} << (8 * i);
+    }
+    return word;
+}
+
+constexpr bool isLongPattern(const Pattern& pattern) {
+    return std::char_traits<char>::length(pattern.prefix) > 4;
+}
+
+constexpr std::size_t LongPatternCount = static_cast<std::size_t>(
+    std::count_if(std::begin(patterns), std::end(patterns), isLongPattern));
+
+constexpr std::array<std::uint32_t, LongPatternCount> longPatternStarts = [] {
+    std::array<std::uint32_t, LongPatternCount> starts{};
+    std::size_t next = 0;
+    for (const Pattern& pattern : patterns) {
+        if (isLongPattern(pattern)) {
+            starts[next++] = firstFourOf(pattern);
+        }
+    }
+    return starts;
+}();
+
+// The first four bytes of a name (folded) decide its class when no long pattern begins with
+// them: every pattern that can then match looks at those four bytes alone.
+bool firstFourDecide(std::uint32_t folded) {
+    return std::find(longPatternStarts.begin(), longPatternStarts.end(), folded) ==
+           longPatternStarts.end();
+}
+
+// The classes of names seen before, by the name's eight bytes as they stand in the file: a
+// map's lumps repeat in every map, and so do many names across the WADs of one search. A slot
+// holds the last name that hashed to it.
+struct KnownName {
+    std::uint64_t raw = 0;
+    std::uint32_t foldedFirstFour = 0;
+    bool filled = false;
+    NameClass nameClass;
+};
+constexpr std::size_t KnownNameSlots = 256;
+std::array<KnownName, KnownNameSlots> knownNames;
+
+const KnownName& knownName(const unsigned char* nameBytes) {
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, nameBytes, LumpNameSize);
+    KnownName& slot = knownNames[(raw * 0x9E3779B97F4A7C15ULL) >> 56];
+    if (!slot.filled || slot.raw != raw) {
+        const std::uint64_t name = packedName(nameBytes);
+        slot = KnownName{raw, static_cast<std::uint32_t>(name), true, classOfName(name)};
+    }
+    return slot;
+}
+
+// Runs of lumps whose names share their first four bytes are the bulk of a large WAD (a
+// sprite's frames, a set of flats or wall patches). The last lump's class is kept with those
+// four bytes as they stand in the file; a lump that repeats them takes the same class, unless
+// a long pattern could still tell the two apart. Whether one can is asked once per run.
+struct LastClass {
+    std::uint32_t rawFirstFour = 0;
+    std::uint32_t foldedFirstFour = 0;
+    NameClass nameClass;
+    // No until a first lump is classified: nothing is kept yet.
+    enum class Reuse : std::uint8_t { Unknown, Yes, No } reuse = Reuse::No;
+};
+
+// Records what one directory entry contributes.
+void classifyLump(const unsigned char* directoryEntry, LastClass& last,
+                  Contribution& contribution) {
+    const unsigned char* nameBytes = directoryEntry + 8;
+    std::uint32_t rawFirstFour = 0;
+    std::memcpy(&rawFirstFour, nameBytes, sizeof rawFirstFour);
+    if (rawFirstFour == last.rawFirstFour) {
+        if (last.reuse == LastClass::Reuse::Unknown) {
+            last.reuse = firstFourDecide(last.foldedFirstFour) ? LastClass::Reuse::Yes
+                                                               : LastClass::Reuse::No;
+        }
+        if (last.reuse == LastClass::Reuse::Yes) {
+            addClass(last.nameClass, directoryEntry, contribution);
+            return;
+        }
+    }
+    const KnownName& known = knownName(nameBytes);
+    addClass(known.nameClass, directoryEntry, contribution);
+    if (rawFirstFour != last.rawFirstFour) {
+        last.rawFirstFour = rawFirstFour;
+        last.foldedFirstFour = known.foldedFirstFour;
+        last.nameClass = known.nameClass;
+        last.reuse = LastClass::Reuse::Unknown;
     }
 }
 
@@ -228,6 +340,8 @@ struct OpenWad {
 // a buffer of fixed size whatever the file claims.
 void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
                    std::int32_t lumpCount) {
+    Contribution contribution;
+    LastClass last;
     std::int64_t done = 0;
     while (done < lumpCount) {
         const auto count = static_cast<std::size_t>(
@@ -238,10 +352,12 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
             failReading(entry);
         }
         for (std::size_t i = 0; i < bytes; i += DirectoryEntrySize) {
-            classifyLump(directoryBlock.data() + i, entry);
+            classifyLump(directoryBlock.data() + i, last, contribution);
         }
         done += static_cast<std::int64_t>(count);
     }
+    entry.contentKinds = contribution.kinds;
+    entry.mapMask = contribution.maps;
 }
 
 // The header in one read, the directory in as few as its size allows. A directory that claims

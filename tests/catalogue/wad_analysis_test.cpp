@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,14 +120,16 @@ TEST_F(WadAnalysis, LumpNamesGiveMapsAndKinds) {
     }
 }
 
-// The first matching pattern of the whole list decides, exactly as a scan of the list in order.
-TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
-    struct Pattern {
-        const char* prefix;
-        std::uint8_t kinds;
-        int map; // -1: no map
-    };
-    std::vector<Pattern> patterns;
+// The pattern list as the rules state it, in order: the first pattern that a name begins with
+// (letters compared without case) decides.
+struct ReferencePattern {
+    std::string prefix;
+    std::uint8_t kinds;
+    int map; // -1: no map
+};
+
+std::vector<ReferencePattern> referencePatterns() {
+    std::vector<ReferencePattern> patterns;
     for (const char* p : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES",
                           "SECTORS", "REJECT", "BLOCKMAP", "INFOPACK", "PLATFORM"}) {
         patterns.push_back({p, 0, -1});
@@ -134,14 +137,9 @@ TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
     patterns.push_back({"PLAYPAL", KindPalette, -1});
     patterns.push_back({"COLORMAP", KindPalette, -1});
     patterns.push_back({"DEMO", KindDemos, -1});
-    std::vector<std::string> mapNames;
-    for (int e = 1; e <= 3; ++e) {
-        for (int m = 1; m <= 9; ++m) {
-            mapNames.push_back("E" + std::to_string(e) + "M" + std::to_string(m));
-        }
-    }
-    for (std::size_t k = 0; k < mapNames.size(); ++k) {
-        patterns.push_back({mapNames[k].c_str(), 0, static_cast<int>(k)});
+    for (int k = 0; k < 27; ++k) {
+        const char map[] = {'E', char('1' + k / 9), 'M', char('1' + k % 9), '\0'};
+        patterns.push_back({map, 0, k});
     }
     const char* const sprites[] = {
         "SARG", "TROO", "BOSS", "PLAY", "POSS", "SPOS", "SKUL", "HEAD", "CYBR", "SPID",
@@ -152,7 +150,7 @@ TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
         "PVIS", "BEXP", "PMAP", "PIN",  "BON",  "SOUL", "TRED", "POL",  "COL",  "FSKU",
         "CEYE", "TRE",  "SMI",  "BSKU", "RSKU", "YSKU", "TRE",  "PLAS", "BFUG", "CELL",
         "PSTR", "CELP", "GOR",  "TGRN", "TBLU", "SMRT", "SMBT", "SMGT"};
-    ASSERT_EQ(std::size(sprites), 78U);
+    static_assert(std::size(sprites) == 78);
     for (const char* p : sprites) {
         patterns.push_back({p, KindSprites, -1});
     }
@@ -161,31 +159,39 @@ TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
     for (const char* p : {"D_", "GENMIDI", "DMXGUS"}) {
         patterns.push_back({p, KindMusic, -1});
     }
-    ASSERT_EQ(patterns.size(), 125U);
+    return patterns;
+}
 
+// What one lump of this name adds: its first pattern's kind and map; graphics when none
+// matches, the name is not empty and the lump's data is not at position 0.
+void addReferenceClass(const std::vector<ReferencePattern>& patterns, const std::string& name,
+                       bool hasData, std::uint8_t& kinds, std::uint32_t& maps) {
     const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-    const auto expected = [&](const std::string& name, std::uint8_t& kinds, std::uint32_t& maps) {
-        kinds = 0;
-        maps = 0;
-        for (const Pattern& p : patterns) {
-            const std::string prefix = p.prefix;
-            bool match = name.size() >= prefix.size();
-            for (std::size_t i = 0; match && i < prefix.size(); ++i) {
-                match = upper(name[i]) == prefix[i];
-            }
-            if (match) {
-                kinds = p.kinds;
-                maps = p.map < 0 ? 0 : std::uint32_t{1} << p.map;
-                return;
-            }
+    for (const ReferencePattern& p : patterns) {
+        bool match = name.size() >= p.prefix.size();
+        for (std::size_t i = 0; match && i < p.prefix.size(); ++i) {
+            match = upper(name[i]) == p.prefix[i];
         }
-        kinds = KindGraphics;
-    };
+        if (match) {
+            kinds |= p.kinds;
+            maps |= p.map < 0 ? 0 : std::uint32_t{1} << p.map;
+            return;
+        }
+    }
+    if (!name.empty() && hasData) {
+        kinds |= KindGraphics;
+    }
+}
+
+// The first matching pattern of the whole list decides, exactly as a scan of the list in order.
+TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
+    const std::vector<ReferencePattern> patterns = referencePatterns();
+    ASSERT_EQ(patterns.size(), 125U);
 
     // Every pattern, cut, extended, in lower case, and with its last letter changed.
     std::vector<std::string> names;
-    for (const Pattern& p : patterns) {
-        const std::string prefix = p.prefix;
+    for (const ReferencePattern& p : patterns) {
+        const std::string& prefix = p.prefix;
         std::string lower = prefix;
         for (char& c : lower) {
             c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
@@ -204,7 +210,45 @@ TEST_F(WadAnalysis, FirstMatchIsThatOfTheOrderedPatternList) {
         analyseWad(0, false);
         std::uint8_t kinds = 0;
         std::uint32_t maps = 0;
-        expected(name, kinds, maps);
+        addReferenceClass(patterns, name, true, kinds, maps);
+        EXPECT_EQ(entry.contentKinds, kinds);
+        EXPECT_EQ(entry.mapMask, maps);
+    }
+}
+
+// The analysis takes a lump's class from the lump before it when their names begin alike, and
+// from names it has seen before: runs of such names, with the long patterns whose first four
+// letters other names share (PLAYPAL and PLAYA1, COLORMAP and COLOA1, THINGS and THINX),
+// markers at position 0 and letter case mixed in, give what the names one by one give.
+TEST_F(WadAnalysis, RunsOfAlikeNamesGiveWhatEachNameGives) {
+    const std::vector<ReferencePattern> patterns = referencePatterns();
+    const char* const vocabulary[] = {
+        "PLAYPAL",  "PLAYA1",   "PLAYPALX", "playpal",  "PLAY",   "PLATFORM", "PLATE1",
+        "COLORMAP", "COLOA1",   "COLU",     "COLUA1",   "COL",    "THINGS",   "THINX",
+        "things",   "LINEDEFS", "LINEA1",   "SECTORS",  "SECTA1", "SEGS",     "SEGSX",
+        "E1M1",     "E1M1X",    "e1m1",     "E1M",      "D_E1M1", "DMXGUS",   "DMXGX",
+        "GENMIDI",  "GENMX",    "POSSA1",   "POSSB2C8", "possa1", "WALL00",   "WALL01",
+        "DS",       "DSPISTOL", "DEMO1",    "DEM",      "",       "S_START",  "TROOA1"};
+    std::mt19937 random(20261220);
+    const auto below = [&](std::size_t limit) {
+        return static_cast<std::size_t>(random() % limit);
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::string description;
+        std::uint8_t kinds = 0;
+        std::uint32_t maps = 0;
+        const std::size_t runs = 1 + below(6);
+        for (std::size_t run = 0; run < runs; ++run) {
+            const std::string name = vocabulary[below(std::size(vocabulary))];
+            for (std::size_t copies = 1 + below(4); copies > 0; --copies) {
+                const bool hasData = below(3) != 0;
+                description += " " + name + (hasData ? ":4" : "@0");
+                addReferenceClass(patterns, name, hasData, kinds, maps);
+            }
+        }
+        SCOPED_TRACE(description);
+        WadEntry& entry = wad(description);
+        analyseWad(0, false);
         EXPECT_EQ(entry.contentKinds, kinds);
         EXPECT_EQ(entry.mapMask, maps);
     }
@@ -280,8 +324,8 @@ TEST_F(WadAnalysis, ImpossibleDirectoriesFailUnreadAndPossibleOnesAreReadWhole) 
         {"2^31-1 lumps in a sparse file that holds them", MostLumps, 12,
          12 + EntryBytes * MostLumps, true},
         {"2^31-1 lumps in a 4 KB file", MostLumps, 12, 4096, true},
-        {"one lump over the limit, the file holds them", 1'048'577, 12,
-         12 + EntryBytes * 1'048'577, true},
+        {"one lump over the limit, the file holds them", 1'048'577, 12, 12 + EntryBytes * 1'048'577,
+         true},
         {"the directory passes the end by one byte", 2, 12, 12 + 2 * EntryBytes - 1, true},
         {"the directory starts past the end", 1, 100'000, 4096, true},
         {"the directory starts at the end", 1, 4096, 4096, true},
