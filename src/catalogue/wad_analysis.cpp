@@ -284,41 +284,39 @@ const KnownName& knownName(const unsigned char* nameBytes) {
     return slot;
 }
 
-// Runs of lumps whose names share their first four bytes are the bulk of a large WAD (a
-// sprite's frames, a set of flats or wall patches). The last lump's class is kept with those
-// four bytes as they stand in the file; a lump that repeats them takes the same class, unless
-// a long pattern could still tell the two apart. Whether one can is asked once per run.
-struct LastClass {
-    std::uint32_t rawFirstFour = 0;
-    std::uint32_t foldedFirstFour = 0;
-    NameClass nameClass;
-    // No until a first lump is classified: nothing is kept yet.
-    enum class Reuse : std::uint8_t { Unknown, Yes, No } reuse = Reuse::No;
-};
+std::uint32_t rawFirstFourOf(const unsigned char* directoryEntry) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, directoryEntry + 8, sizeof word);
+    return word;
+}
 
-// Records what one directory entry contributes.
-void classifyLump(const unsigned char* directoryEntry, LastClass& last,
-                  Contribution& contribution) {
-    const unsigned char* nameBytes = directoryEntry + 8;
-    std::uint32_t rawFirstFour = 0;
-    std::memcpy(&rawFirstFour, nameBytes, sizeof rawFirstFour);
-    if (rawFirstFour == last.rawFirstFour) {
-        if (last.reuse == LastClass::Reuse::Unknown) {
-            last.reuse = firstFourDecide(last.foldedFirstFour) ? LastClass::Reuse::Yes
-                                                               : LastClass::Reuse::No;
+// Classifies the entries of one block of the directory. Runs of lumps whose names share their
+// first four bytes are the bulk of a large WAD (a sprite's frames, a set of flats or wall
+// patches): when those four bytes decide the class, the rest of the run only has to show
+// whether one of its lumps has data, which matters to graphics alone.
+void classifyBlock(const unsigned char* block, std::size_t count, Contribution& contribution) {
+    std::size_t i = 0;
+    while (i < count) {
+        const unsigned char* first = block + i * DirectoryEntrySize;
+        const KnownName& known = knownName(first + 8);
+        addClass(known.nameClass, first, contribution);
+        ++i;
+        const std::uint32_t rawFirstFour = rawFirstFourOf(first);
+        if (i == count || rawFirstFourOf(first + DirectoryEntrySize) != rawFirstFour ||
+            !firstFourDecide(known.foldedFirstFour)) {
+            continue;
         }
-        if (last.reuse == LastClass::Reuse::Yes) {
-            addClass(last.nameClass, directoryEntry, contribution);
-            return;
+        bool anyData = false;
+        for (; i < count; ++i) {
+            const unsigned char* lump = block + i * DirectoryEntrySize;
+            if (rawFirstFourOf(lump) != rawFirstFour) {
+                break;
+            }
+            anyData = anyData || littleEndian32(lump) != 0;
         }
-    }
-    const KnownName& known = knownName(nameBytes);
-    addClass(known.nameClass, directoryEntry, contribution);
-    if (rawFirstFour != last.rawFirstFour) {
-        last.rawFirstFour = rawFirstFour;
-        last.foldedFirstFour = known.foldedFirstFour;
-        last.nameClass = known.nameClass;
-        last.reuse = LastClass::Reuse::Unknown;
+        if (anyData) {
+            contribution.kinds |= known.nameClass.graphicsWithData;
+        }
     }
 }
 
@@ -341,7 +339,6 @@ struct OpenWad {
 void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
                    std::int32_t lumpCount) {
     Contribution contribution;
-    LastClass last;
     std::int64_t done = 0;
     while (done < lumpCount) {
         const auto count = static_cast<std::size_t>(
@@ -351,9 +348,7 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
                                   directoryBlock.data(), bytes) != bytes) {
             failReading(entry);
         }
-        for (std::size_t i = 0; i < bytes; i += DirectoryEntrySize) {
-            classifyLump(directoryBlock.data() + i, last, contribution);
-        }
+        classifyBlock(directoryBlock.data(), count, contribution);
         done += static_cast<std::int64_t>(count);
     }
     entry.contentKinds = contribution.kinds;
