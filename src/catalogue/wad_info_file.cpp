@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,22 +33,28 @@ std::string_view printed(const std::string& text) {
 }
 
 // "drive directory file summary\n", the summary padded to 16 characters, built in one buffer
-// that is kept from line to line and written at once.
+// that is kept from line to line and written at once: one writeText per line keeps the points
+// where the file's buffer is flushed, and so its writes, the same for any catalogue.
 void writeLine(platform::DosFile* file, const WadEntry& entry, std::string& line) {
     char drive[4];
     const auto end = std::to_chars(drive, drive + sizeof drive, int{entry.drive}).ptr;
-    const std::string summary = buildSummaryText(entry);
-    line.assign(drive, end);
-    line.push_back(' ');
-    line.append(printed(entry.directory));
-    line.push_back(' ');
-    line.append(printed(entry.fileName));
-    line.push_back(' ');
-    line.append(summary);
-    if (summary.size() < InfoTextLength) {
-        line.append(InfoTextLength - summary.size(), ' ');
-    }
-    line.push_back('\n');
+    const SummaryText summary = summaryTextOf(entry);
+    const std::string_view directory = printed(entry.directory);
+    const std::string_view fileName = printed(entry.fileName);
+    const std::size_t textLength = std::max(summary.length, InfoTextLength);
+    line.resize(static_cast<std::size_t>(end - drive) + directory.size() + fileName.size() +
+                textLength + 4);
+    char* out = line.data();
+    const auto put = [&out](std::string_view piece, char after) {
+        out = std::copy(piece.begin(), piece.end(), out);
+        *out++ = after;
+    };
+    put({drive, static_cast<std::size_t>(end - drive)}, ' ');
+    put(directory, ' ');
+    put(fileName, ' ');
+    out = std::copy(summary.chars.begin(), summary.chars.begin() + summary.length, out);
+    out = std::fill_n(out, textLength - summary.length, ' ');
+    *out = '\n';
     if (!platform::writeText(file, line)) {
         core::fatalError(1, "%s", core::msg::CannotWriteInfo);
     }
@@ -62,6 +69,10 @@ void writeLine(platform::DosFile* file, const WadEntry& entry, std::string& line
 // The reader goes through the file with one character in hand: each step takes the character
 // that the previous one stopped at, and returns the one that it stops at. A word thus ends
 // without consuming the character after it, with which the summary field starts.
+//
+// Inside a block, the bytes before its first Ctrl-Z read as themselves except CR. The loops
+// that pass over a word, a summary or the rest of a line take such bytes straight from the
+// block and leave the block's end, CR and Ctrl-Z to next().
 
 constexpr std::size_t InfoBlockSize = 64 * 1024;
 constexpr int CtrlZ = 0x1A;
@@ -73,6 +84,7 @@ struct InfoReader {
     std::int64_t offset = 0;   // file offset of the byte after the block
     std::size_t position = 0;  // next byte of the block
     std::size_t length = 0;    // bytes of the block that hold data
+    std::size_t plainEnd = 0;  // bytes of the block before its first Ctrl-Z
     bool ended = false;        // the end of the file or a Ctrl-Z was met
 
     InfoReader() = default;
@@ -83,9 +95,9 @@ struct InfoReader {
     // The next character, or -1 at the end. The common byte, neither CR nor Ctrl-Z, is taken
     // from the block at once.
     int next() {
-        if (position < length) {
+        if (position < plainEnd) {
             const int c = infoBlock[position];
-            if (c != '\r' && c != CtrlZ) {
+            if (c != '\r') {
                 ++position;
                 return c;
             }
@@ -97,6 +109,7 @@ struct InfoReader {
     bool refill() {
         position = 0;
         length = 0;
+        plainEnd = 0;
         if (offset >= file.size) {
             return false;
         }
@@ -104,6 +117,11 @@ struct InfoReader {
             std::min<std::int64_t>(file.size - offset, std::int64_t{InfoBlockSize}));
         length = platform::readBlockAt(file, offset, infoBlock.data(), want);
         offset += static_cast<std::int64_t>(length);
+        const void* ctrlZ = std::memchr(infoBlock.data(), CtrlZ, length);
+        plainEnd = ctrlZ == nullptr
+                       ? length
+                       : static_cast<std::size_t>(static_cast<const unsigned char*>(ctrlZ) -
+                                                  infoBlock.data());
         return length > 0;
     }
 
@@ -159,24 +177,35 @@ int skipSpaces(InfoReader& file, int c) {
 template <std::size_t Capacity> struct InfoWord {
     std::array<char, Capacity> kept{};
     std::size_t length = 0;
+    std::size_t textLength = 0; // kept characters before the first zero byte
 
-    std::string_view text() const {
-        const std::string_view word(kept.data(), std::min(length, Capacity));
-        return word.substr(0, word.find('\0'));
-    }
+    std::string_view text() const { return {kept.data(), textLength}; }
 };
 
-// The blank-delimited word that starts with c; returns the character after it.
+// The blank-delimited word that starts with c; returns the character after it. After each
+// character from next(), the word's further bytes in the block are taken in one run: CR is a
+// blank, so a run ends at it as at any blank.
 template <std::size_t Capacity>
 int readWord(InfoReader& file, int c, InfoWord<Capacity>& word) {
-    std::size_t length = 0; // a local, so that it stays in a register across the reads
-    for (; inWord(c); c = file.next()) {
+    std::size_t length = 0;
+    while (inWord(c)) {
+        const std::size_t start = file.position;
+        std::size_t end = start;
+        while (end < file.plainEnd && inWord(infoBlock[end])) {
+            ++end;
+        }
         if (length < Capacity) {
             word.kept[length] = static_cast<char>(c);
+            const std::size_t kept = std::min(end - start, Capacity - length - 1);
+            std::memcpy(word.kept.data() + length + 1, infoBlock.data() + start, kept);
         }
-        ++length;
+        length += 1 + (end - start);
+        file.position = end;
+        c = file.next();
     }
     word.length = length;
+    const std::string_view kept(word.kept.data(), std::min(length, Capacity));
+    word.textLength = std::min(kept.find('\0'), kept.size());
     return c;
 }
 
@@ -204,20 +233,46 @@ int readDriveNumber(InfoReader& file, int c, long& drive) {
 
 using InfoText = std::array<char, InfoTextLength>;
 
+// How many of the count bytes come before the first stop byte.
+std::size_t lengthBefore(const unsigned char* bytes, std::size_t count, unsigned char stop) {
+    const void* found = std::memchr(bytes, stop, count);
+    return found == nullptr
+               ? count
+               : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes);
+}
+
 // The 16 characters from c on, blanks included. A newline ends them early (it stays in the
 // text); the rest of the 16 places are blanks. Without a newline among them the rest of the
 // line is skipped. Returns the first character of the next line, or -1.
 int readInfoText(InfoReader& file, int c, InfoText& text) {
     text.fill(' ');
-    for (std::size_t i = 0; i < InfoTextLength && c != -1; ++i) {
-        text[i] = static_cast<char>(c);
+    std::size_t i = 0;
+    while (i < InfoTextLength && c != -1) {
+        text[i++] = static_cast<char>(c);
         if (c == '\n') {
             break;
         }
+        const unsigned char* start = infoBlock.data() + file.position;
+        std::size_t plain = std::min(file.plainEnd - file.position, InfoTextLength - i);
+        plain = lengthBefore(start, plain, '\n');
+        plain = lengthBefore(start, plain, '\r');
+        std::memcpy(text.data() + i, start, plain);
+        i += plain;
+        file.position += plain;
         c = file.next();
     }
+    // Every LF in the block ends a line, alone or after a CR, so the rest of the line is passed
+    // over up to the first one; a CR before it needs no look.
     while (c != -1 && c != '\n') {
-        c = file.next();
+        const std::size_t rest = file.plainEnd - std::min(file.position, file.plainEnd);
+        const std::size_t skipped = lengthBefore(infoBlock.data() + file.position, rest, '\n');
+        if (skipped < rest) {
+            file.position += skipped + 1;
+            c = '\n';
+        } else {
+            file.position += rest;
+            c = file.next();
+        }
     }
     return c == -1 ? -1 : file.next();
 }
@@ -239,33 +294,48 @@ int readInfoLine(InfoReader& file, int c, InfoLine& line) {
     return readInfoText(file, c, line.text);
 }
 
-bool isControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+constexpr bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
 }
 
-// A directory word that is a DOS path: no host separator, no control character. A '/' would
-// lead the host path elsewhere than the DOS path says.
-bool isDosDirectory(std::string_view directory) {
-    return std::none_of(directory.begin(), directory.end(),
-                        [](char c) { return c == '/' || isControl(c); });
+// The bytes for which a rule holds, as a table by byte: each byte of a name costs one look-up.
+template <typename Rule> constexpr std::array<bool, 256> byteTable(Rule rule) {
+    std::array<bool, 256> table{};
+    for (int c = 0; c <= 255; ++c) {
+        table[static_cast<std::size_t>(c)] = rule(static_cast<unsigned char>(c));
+    }
+    return table;
 }
 
-// A file word that is a DOS 8.3 name: 1-8 name bytes, then at most one dot and 0-3 more, none
-// of them a blank, a control character or a byte that DOS names cannot hold.
-bool isShortName(std::string_view name) {
+// A '/' would lead the host path elsewhere than the DOS path says.
+constexpr std::array<bool, 256> DirectoryBytes =
+    byteTable([](unsigned char c) { return c != '/' && !isControl(c); });
+
+// Not a blank, a control character, a dot or a byte that DOS names cannot hold.
+constexpr std::array<bool, 256> ShortNameBytes = byteTable([](unsigned char c) {
     constexpr std::string_view Refused = "\"*,/:;<=>?[\\]|";
+    return c > 0x20 && !isControl(c) &&
+           Refused.find(static_cast<char>(c)) == std::string_view::npos && c != '.';
+});
+
+bool allBytesIn(std::string_view text, const std::array<bool, 256>& table) {
+    return std::all_of(text.begin(), text.end(),
+                       [&table](char c) { return table[static_cast<unsigned char>(c)]; });
+}
+
+// A directory word that is a DOS path: no host separator, no control character.
+bool isDosDirectory(std::string_view directory) {
+    return allBytesIn(directory, DirectoryBytes);
+}
+
+// A file word that is a DOS 8.3 name: 1-8 name bytes, then at most one dot and 0-3 more.
+bool isShortName(std::string_view name) {
     const std::size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
     const std::string_view extension =
         dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    const auto valid = [&](char c) {
-        return static_cast<unsigned char>(c) > 0x20 && !isControl(c) &&
-               Refused.find(c) == std::string_view::npos && c != '.';
-    };
     return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
-           std::all_of(base.begin(), base.end(), valid) &&
-           std::all_of(extension.begin(), extension.end(), valid);
+           allBytesIn(base, ShortNameBytes) && allBytesIn(extension, ShortNameBytes);
 }
 
 // A line that cannot name a catalogue entry: a drive that does not exist, or words longer than
@@ -281,12 +351,14 @@ bool isUsable(const InfoLine& line) {
 
 using core::equalsIgnoringCase;
 
-// FNV-1a over the drive and the two names, letters A-Z in upper case, with a separator that no
-// name ends in so that the pieces stay apart.
+// FNV-1a over the drive and the two names, with a separator that no name ends in so that the
+// pieces stay apart. Clearing bit 5 of each byte gives a lower-case letter its capital's value,
+// so names equal but for the letter case hash alike; the few other bytes that it pairs only
+// share a hash, and the names are compared whenever hashes agree.
 std::uint32_t keyHash(long drive, std::string_view directory, std::string_view fileName) {
     std::uint32_t hash = 2166136261U;
     const auto mix = [&hash](char c) {
-        hash = (hash ^ static_cast<unsigned char>(core::upperAscii(c))) * 16777619U;
+        hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFU)) * 16777619U;
     };
     mix(static_cast<char>(drive));
     for (const char c : directory) {
@@ -316,13 +388,16 @@ struct IndexSlot {
 constexpr std::size_t IndexSlots = 2048; // a power of two, at least twice MaxWadEntries
 static_assert(IndexSlots >= 2 * MaxWadEntries);
 
-using EntryIndex = std::vector<IndexSlot>;
+struct EntryIndex {
+    std::vector<IndexSlot> slots;
+    std::vector<bool> firstOfKey; // by entry number: no earlier entry has the same key
+};
 
 // The slot that holds the first entry with this key, or the empty slot where it would go.
 IndexSlot& slotFor(EntryIndex& index, std::uint32_t hash, long drive, std::string_view directory,
                    std::string_view fileName) {
     for (std::size_t i = hash & (IndexSlots - 1);; i = (i + 1) & (IndexSlots - 1)) {
-        IndexSlot& slot = index[i];
+        IndexSlot& slot = index.slots[i];
         if (slot.entry < 0 ||
             (slot.hash == hash && namesEntry(*entries[static_cast<std::size_t>(slot.entry)], drive,
                                              directory, fileName))) {
@@ -332,13 +407,15 @@ IndexSlot& slotFor(EntryIndex& index, std::uint32_t hash, long drive, std::strin
 }
 
 EntryIndex indexEntries() {
-    EntryIndex index(IndexSlots);
+    EntryIndex index{std::vector<IndexSlot>(IndexSlots),
+                     std::vector<bool>(static_cast<std::size_t>(entryCount))};
     for (int i = 0; i < entryCount; ++i) {
         const WadEntry& entry = *entries[static_cast<std::size_t>(i)];
         const std::uint32_t hash = keyHash(entry.drive, entry.directory, entry.fileName);
         IndexSlot& slot = slotFor(index, hash, entry.drive, entry.directory, entry.fileName);
         if (slot.entry < 0) {
             slot = IndexSlot{hash, static_cast<std::int16_t>(i)};
+            index.firstOfKey[static_cast<std::size_t>(i)] = true;
         }
     }
     return index;
@@ -359,15 +436,22 @@ void appendEntry(const InfoLine& line) {
     ++entryCount;
 }
 
-void setMatchingText(const InfoLine& line, EntryIndex& index) {
+// The entry that a line sets, or -1. A file written after a search lists the entries in
+// catalogue order with their names as stored, so the entry after the previous line's is tried
+// first: when its names are the line's, byte for byte, and no earlier entry has its key, it is
+// the entry that the table would give.
+int matchingEntry(const InfoLine& line, EntryIndex& index, int expected) {
     const std::string_view directory = line.directory.text();
     const std::string_view fileName = line.fileName.text();
-    const std::uint32_t hash = keyHash(line.drive, directory, fileName);
-    const IndexSlot& slot = slotFor(index, hash, line.drive, directory, fileName);
-    if (slot.entry >= 0) {
-        entries[static_cast<std::size_t>(slot.entry)]->infoText.assign(line.text.data(),
-                                                                       line.text.size());
+    if (expected < entryCount && index.firstOfKey[static_cast<std::size_t>(expected)]) {
+        const WadEntry& entry = *entries[static_cast<std::size_t>(expected)];
+        if (entry.drive == line.drive && entry.directory == directory &&
+            entry.fileName == fileName) {
+            return expected;
+        }
     }
+    const std::uint32_t hash = keyHash(line.drive, directory, fileName);
+    return slotFor(index, hash, line.drive, directory, fileName).entry;
 }
 
 // Under NOSEARCH the lines build the catalogue: once it is full, as the search ignores further
@@ -377,6 +461,7 @@ void readLines(InfoReader& file) {
     const bool building = core::setup.noSearch == 1;
     EntryIndex index = building ? EntryIndex{} : indexEntries();
     InfoLine line;
+    int expected = 0;
     for (int c = skipSpaces(file, file.next()); c != -1; c = skipSpaces(file, c)) {
         if (building && entryCount >= MaxWadEntries) {
             break;
@@ -387,8 +472,13 @@ void readLines(InfoReader& file) {
         }
         if (building) {
             appendEntry(line);
-        } else {
-            setMatchingText(line, index);
+            continue;
+        }
+        const int found = matchingEntry(line, index, expected);
+        if (found >= 0) {
+            entries[static_cast<std::size_t>(found)]->infoText.assign(line.text.data(),
+                                                                      line.text.size());
+            expected = found + 1;
         }
     }
 }

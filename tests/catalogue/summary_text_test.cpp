@@ -54,6 +54,12 @@ TEST(SummaryText, MapsAndKindsGiveTheirText) {
         {"a full middle episode", Episode2 | maps({{1, 9}, {3, 1}, {3, 2}}), KindDemos,
          "E1M9E2-E3M1-2d"},
         {"maps never show a kind word", maps({{1, 1}}), KindPalette, "E1M1      c"},
+        {"the longest summary: three split episodes and every letter",
+         [] {
+             const std::uint32_t split = maps({{1, 1}, {1, 2}, {1, 4}, {1, 5}, {1, 7}, {1, 8}});
+             return split | split << 9 | split << 18;
+         }(),
+         0x3F, "E1M1-2,4-5,7-8E2M1-2,4-5,7-8E3M1-2,4-5,7-8cdsmpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,11 @@
 // reader's answers to damaged or foreign lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "catalogue/summary_text.h"
 #include "catalogue/wad_info_file.h"
 #include "catalogue_fixture.h"
 
@@ -108,6 +110,27 @@ TEST_F(WadInfoFile, LinesSetTheTextsOfTheEntriesTheyName) {
          "0 \\WADS A.WAD a\r\n\x1A"
          "0 \\WADS C.WAD c\r\n",
          text(" a\n") + "|" + blank + "|" + blank},
+        {"Ctrl-Z inside a summary",
+         "0 \\WADS A.WAD ab\x1A"
+         "cd\r\n0 \\WADS C.WAD c\r\n",
+         text(" ab") + "|" + blank + "|" + blank},
+        {"Ctrl-Z inside a name",
+         "0 \\WADS C.W\x1A"
+         "AD c\r\n0 \\WADS A.WAD a\r\n",
+         blank + "|" + blank + "|" + blank},
+        {"Ctrl-Z in the rest of a long line",
+         "0 \\WADS A.WAD 0123456789ABCDEFx\x1A"
+         "y\r\n0 \\WADS C.WAD c\r\n",
+         text(" 0123456789ABCDE") + "|" + blank + "|" + blank},
+        {"the rest of a long line, lone CRs in it, is passed over to its end",
+         "0 \\WADS A.WAD 0123456789ABCDEF\rG\r\rH\r\n0 \\WADS C.WAD c\r\n",
+         text(" 0123456789ABCDE") + "|" + blank + "|" + text(" c\n")},
+        {"a line longer than several blocks",
+         "0 \\WADS A.WAD a" + std::string(200000, 'x') + "\r\n0 \\WADS C.WAD c\r\n",
+         text(" a" + std::string(14, 'x')) + "|" + blank + "|" + text(" c\n")},
+        {"CRs inside a summary stay, CR LF ends it",
+         "0 \\WADS A.WAD a\rb\r\r\n0 \\WADS C.WAD c\r\n",
+         text(" a\rb\r\n") + "|" + blank + "|" + text(" c\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,13 +172,28 @@ TEST_F(WadInfoFile, CharactersReadTheSameAcrossTheEndOfABlock) {
         {"CR LF split", "0 \\WADS A.WAD a\r\n", '\n', text(" a\n") + "|" + blank},
         {"a lone CR before the block's first byte", "0 \\WADS A.WAD a\rb\r\n", 'b',
          text(" a\rb\n") + "|" + blank},
-        {"Ctrl-Z first in a block", "0 \\WADS A.WAD a\r\n\x1A" "0 \\WADS C.WAD c\r\n", '\x1A',
-         text(" a\n") + "|" + blank},
-        {"a CR before Ctrl-Z", "0 \\WADS A.WAD a\r\x1A" "0 \\WADS C.WAD c\r\n", '\x1A',
-         text(" a\r") + "|" + blank},
+        {"Ctrl-Z first in a block",
+         "0 \\WADS A.WAD a\r\n\x1A"
+         "0 \\WADS C.WAD c\r\n",
+         '\x1A', text(" a\n") + "|" + blank},
+        {"a CR before Ctrl-Z",
+         "0 \\WADS A.WAD a\r\x1A"
+         "0 \\WADS C.WAD c\r\n",
+         '\x1A', text(" a\r") + "|" + blank},
         {"a name split", "0 \\WADS C.WAD c\r\n", '.', blank + "|" + text(" c\n")},
         {"a summary split", "0 \\WADS C.WAD 0123456789ABCDEF\r\n", '9',
          blank + "|" + text(" 0123456789ABCDE")},
+        {"a directory split", "0 \\WADS C.WAD c\r\n", 'S', blank + "|" + text(" c\n")},
+        {"the rest of a long line split",
+         "0 \\WADS C.WAD 0123456789ABCDEFxyz\r\n0 \\WADS A.WAD a\r\n", 'y',
+         text(" a\n") + "|" + text(" 0123456789ABCDE")},
+        {"a CR in the rest of a line before the block's first byte",
+         "0 \\WADS C.WAD 0123456789ABCDEFx\r\n0 \\WADS A.WAD a\r\n", '\n',
+         text(" a\n") + "|" + text(" 0123456789ABCDE")},
+        {"Ctrl-Z in the rest of a line first in a block",
+         "0 \\WADS C.WAD 0123456789ABCDEFx\x1A"
+         "0 \\WADS A.WAD a\r\n",
+         '\x1A', blank + "|" + text(" 0123456789ABCDE")},
     };
     for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{131072}}) {
         for (const Case& c : cases) {
@@ -199,6 +237,46 @@ TEST_F(WadInfoFile, AFileListedTwiceGetsItsTextOnItsFirstEntryOnly) {
     EXPECT_EQ(cattest::entry(0).infoText, text(" a\n"));
     EXPECT_EQ(cattest::entry(1).infoText, text(" b\n"));
     EXPECT_EQ(cattest::entry(2).infoText, text(""));
+
+    // A file written from this catalogue lists the second A.WAD in its own place, after B.WAD.
+    for (int i = 0; i < entryCount; ++i) {
+        cattest::entry(i).infoText = text("");
+    }
+    infoFile("0 \\WADS A.WAD a\r\n0 \\WADS B.WAD b\r\n0 \\WADS A.WAD c\r\n");
+    ASSERT_EQ(read(), -1) << run.error;
+    EXPECT_EQ(cattest::entry(0).infoText, text(" c\n"));
+    EXPECT_EQ(cattest::entry(1).infoText, text(" b\n"));
+    EXPECT_EQ(cattest::entry(2).infoText, text(""));
+}
+
+// A catalogue whose file is larger than the writer's buffer: the file holds every line, CR LF
+// included, and reads back into the same texts.
+TEST_F(WadInfoFile, AFileLargerThanTheWriteBufferIsWrittenWholeAndReadsBack) {
+    std::string expected;
+    for (int i = 0; i < MaxWadEntries; ++i) {
+        const std::string directory = "\\" + std::string(120, static_cast<char>('A' + i % 26)) +
+                                      "\\D" + std::to_string(i % 7);
+        const std::string name = "F" + std::to_string(i) + ".WAD";
+        WadEntry& entry = addEntry(static_cast<std::uint8_t>(i % 3), directory, name);
+        entry.mapMask = static_cast<std::uint32_t>(i) * 2654435761U & 0x7FFFFFF;
+        entry.contentKinds = static_cast<std::uint8_t>(i % 64);
+        std::string summary = buildSummaryText(entry);
+        summary.resize(std::max<std::size_t>(summary.size(), 16), ' ');
+        expected += std::to_string(i % 3) + " " + directory + " " + name + " " + summary + "\r\n";
+    }
+    ASSERT_GT(expected.size(), std::size_t{2 * 64 * 1024});
+    ASSERT_EQ(write(), -1) << run.error;
+    EXPECT_EQ(infoFile(), expected);
+
+    for (int i = 0; i < entryCount; ++i) {
+        cattest::entry(i).infoText = "stale";
+    }
+    ASSERT_EQ(read(), -1) << run.error;
+    for (int i = 0; i < entryCount; ++i) {
+        std::string summary = buildSummaryText(cattest::entry(i));
+        summary.resize(std::max<std::size_t>(summary.size(), 16), ' ');
+        ASSERT_EQ(cattest::entry(i).infoText, " " + summary.substr(0, 15)) << i;
+    }
 }
 
 TEST_F(WadInfoFile, EveryEntryOfAFullCatalogueFindsItsLineInAnyOrder) {

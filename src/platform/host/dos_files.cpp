@@ -444,12 +444,14 @@ bool writeText(DosFile* file, std::string_view text) {
     if (file == nullptr || !isWriting(file) || file->failed) {
         return false;
     }
-    for (const char c : text) {
-        if (c == '\n') {
-            file->buffer += '\r';
-        }
-        file->buffer += c;
+    // Text mode writes each '\n' as CR LF; the text between newlines is copied whole.
+    for (std::size_t newline = text.find('\n'); newline != std::string_view::npos;
+         newline = text.find('\n')) {
+        file->buffer.append(text.data(), newline);
+        file->buffer.append("\r\n", 2);
+        text.remove_prefix(newline + 1);
     }
+    file->buffer.append(text);
     return file->buffer.size() < BufferSize || flushOutput(file);
 }
 
