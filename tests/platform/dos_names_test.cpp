@@ -33,6 +33,8 @@ TEST(DosNames, EachHostNameAloneTakesItsUpperCaseFormOrAnAlias) {
         {"a.b.c", "A.B.C"},
         {".x", ".X"},
         {"trailing.", "TRAILING"},
+        {"abcdefgh.wad", "ABCDEFGH.WAD"},
+        {"x.ab.", "X.AB"}, // four characters from the first dot, the last of them dropped
         // A blank removed forces an alias.
         {"Long File Name.wad", "LONGFI~1.WAD"},
         {"my map.wad", "MYMAP~1.WAD"},
@@ -78,6 +80,9 @@ TEST(DosNames, NumbersFollowTheDirectoryReadOrder) {
         {"dot entries keep their names and take no number",
          {".", "..", "long name.wad"},
          {".", "..", "LONGNA~1.WAD"}},
+        {"and are not among the names a later one is checked against",
+         {".", "..", "..."},
+         {".", "..", ".."}},
         {"a plain name equal to an earlier alias gets the next number",
          {"long name x.wad", "longna~1.wad"},
          {"LONGNA~1.WAD", "LONGNA~2.WAD"}},

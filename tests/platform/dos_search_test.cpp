@@ -566,6 +566,79 @@ TEST_F(DosNamesOnDisk, AnEntryTheProgramCreatesIsNamedLastAndRenamesNoOther) {
     platform::closeAllFiles();
 }
 
+// The number of an alias ("LONGNA~3.WAD" is 3).
+int aliasNumberOf(const std::string& alias) {
+    return std::atoi(alias.c_str() + alias.find('~') + 1);
+}
+
+// A walk takes the names of its way as they are now: once a deletion has renumbered them, the
+// subdirectory's old alias leads where the new names say, whether the way was walked before
+// from the root or is the current directory.
+TEST_F(DosNamesOnDisk, AWalkAfterADeletionTakesItsWayByTheNewNames) {
+    // Three subdirectories: the one numbered last most likely comes after a file in the read
+    // order, whatever order the file system keeps.
+    for (const char* directory : {"long name dir", "long name e", "long name f"}) {
+        tree.write(std::string("c/W/") + directory + "/inside.wad", "x");
+    }
+    std::map<std::string, std::string> before = expectedNames();
+    std::string directory = "long name dir";
+    for (const char* other : {"long name e", "long name f"}) {
+        if (aliasNumberOf(before[other]) > aliasNumberOf(before[directory])) {
+            directory = other;
+        }
+    }
+    const std::string oldAlias = before[directory];
+    EXPECT_EQ(search("C:\\W\\" + oldAlias + "\\*.WAD", 0x27), "INSIDE.WAD:20");
+    ASSERT_TRUE(platform::changeDirectory("C:\\W\\" + oldAlias));
+    EXPECT_EQ(search("*.WAD", 0x27), "INSIDE.WAD:20");
+    // A file numbered before the directory goes: the directory's alias then moves down.
+    std::string deleted;
+    for (const char* file :
+         {"long name a.wad", "long name b.wad", "long name c.wad", ".long name d.wad"}) {
+        if (aliasNumberOf(before[file]) < aliasNumberOf(oldAlias)) {
+            deleted = file;
+        }
+    }
+    ASSERT_FALSE(deleted.empty()) << "no file comes before " << oldAlias << " in the read order";
+    ASSERT_TRUE(platform::deleteFile("C:\\W\\" + before[deleted]));
+    const std::string newAlias = expectedNames()[directory];
+    ASSERT_NE(newAlias, oldAlias);
+    EXPECT_EQ(search("C:\\W\\" + newAlias + "\\*.WAD", 0x27), "INSIDE.WAD:20");
+    EXPECT_EQ(search("C:\\W\\" + oldAlias + "\\*.WAD", 0x27), "");
+    // The current directory is kept as its DOS names, which now name another entry.
+    EXPECT_EQ(search("*.WAD", 0x27), "");
+}
+
+// Host names that are all valid 8.3 names once upper-cased, but two pairs of them equal then:
+// the later of each pair in the read order takes an alias, as the full rules give it, and
+// every name reaches its own file.
+TEST(DosNamesPlain, NamesEqualOnceUpperCasedTakeTheNamesOfTheFullRules) {
+    testsupport::DosTree tree;
+    for (const char* name : {"case.wad", "CASE.WAD", "plain.wad", "b", "b."}) {
+        tree.write(std::string("c/T/") + name, name);
+    }
+    tree.startIn("c/T");
+    const std::vector<std::string> hosts = namesInReadOrder(tree.path("c/T"));
+    const std::vector<std::string> dos = platform::dosnames::assignDosNames(hosts);
+    std::vector<std::string> words;
+    for (std::size_t i = 2; i < hosts.size(); ++i) {
+        words.push_back(dos[i] + ":20");
+    }
+    std::sort(words.begin(), words.end());
+    std::string expected = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        expected += " " + words[i];
+    }
+    EXPECT_EQ(search("*.*", 0x27), expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '~'), 2) << expected;
+    for (std::size_t i = 2; i < hosts.size(); ++i) {
+        SCOPED_TRACE(hosts[i]);
+        platform::FileIdentity identity;
+        EXPECT_TRUE(platform::identityOf(dos[i], identity));
+        EXPECT_EQ(identity, identityOnDisk(tree.path("c/T/" + hosts[i])));
+    }
+}
+
 TEST(DosNamesUnreachable, EntriesThatDosBoxCannotOpenAreLeftOutAndNeverReached) {
     testsupport::DosTree tree;
     for (const char* name :

@@ -149,50 +149,125 @@ void stepUp(host::DosLocation& location) {
     }
     location.dosNames.pop_back();
     if (location.dosNames.empty()) {
-        location.host = location.root;
+        location.host.resize(location.rootLength);
     } else {
         location.host.resize(location.host.rfind('/'));
     }
+}
+
+// The last walk that went through held names alone: its drive and the DOS names and host path
+// of the directory it reached. findEntry gives the one reachable entry of a DOS name, so while
+// the held names stay as they were (the generation), a later walk on that drive that names the
+// same directories from the root comes to the same entries: those steps are taken from here,
+// with no lookup. Every walk from a drive's current directory starts that way. A walk that asked
+// the disk on the way (a probe, a learned entry) is not kept, as it would ask again.
+struct WalkedPath {
+    int drive = 0;
+    std::uint64_t namesGeneration = 0;
+    std::string host;
+    std::vector<std::string> dosNames;
+    std::vector<std::size_t> hostEnds; // host's length at each depth, the root's first
+};
+WalkedPath walked;
+
+void keepWalkedPath(int drive, std::uint64_t generation, const host::DosLocation& location) {
+    walked.drive = drive;
+    walked.namesGeneration = generation;
+    walked.host = location.host;
+    walked.dosNames = location.dosNames;
+    // Host names hold no '/': each one ends at the next '/' past its separator.
+    walked.hostEnds.assign(1, location.rootLength);
+    for (std::size_t i = 0; i < location.dosNames.size(); ++i) {
+        const std::size_t end = location.host.find('/', walked.hostEnds.back() + 1);
+        walked.hostEnds.push_back(std::min(end, location.host.size()));
+    }
+}
+
+// A walk in progress: where it is, and how it stands against the walked path. While it is on
+// the walked path, only its DOS names are kept up; its host path is the walked path's at that
+// depth, set when the walk leaves the path or ends.
+struct Walk {
+    host::DosLocation& location;
+    bool onWalkedPath = false; // the walk's directory is the walked path's at its depth
+    bool stepsTaken = false;   // a step was looked up, not taken from the walked path
+    bool byHeldNames = true;   // every step looked up was found among held names
+};
+
+void leaveWalkedPath(Walk& walk) {
+    if (walk.onWalkedPath) {
+        walk.onWalkedPath = false;
+        walk.location.host.assign(walked.host, 0, walked.hostEnds[walk.location.dosNames.size()]);
+    }
+}
+
+// The walked path's next step from the walk's directory, when it is there under part.
+bool stepAlongWalkedPath(Walk& walk, std::string_view part) {
+    const std::size_t depth = walk.location.dosNames.size();
+    if (!walk.onWalkedPath || depth >= walked.dosNames.size() ||
+        dosnames::compareWithUpperCased(walked.dosNames[depth], part) != 0) {
+        leaveWalkedPath(walk);
+        return false;
+    }
+    walk.location.dosNames.push_back(walked.dosNames[depth]);
+    return true;
 }
 
 // Walks one component from a directory: "." stays, ".." goes up (not above the root), a name
 // is looked up in the directory's names, which are held for the run: no system call once the
 // directory was read. Whether the entry is a directory is left to the stat that ends the walk
 // (a file on the way has no names, so the walk stops at the next component).
-bool stepInto(host::DosLocation& location, std::string_view part) {
+bool stepInto(Walk& walk, std::string_view part) {
+    host::DosLocation& location = walk.location;
     if (part == ".") {
         return true;
     }
     if (part == "..") {
-        stepUp(location);
+        if (walk.onWalkedPath) {
+            // Up the walked path: the host path follows from the depth.
+            if (!location.dosNames.empty()) {
+                location.dosNames.pop_back();
+            }
+        } else {
+            stepUp(location);
+        }
         return true;
     }
+    if (stepAlongWalkedPath(walk, part)) {
+        return true;
+    }
+    walk.stepsTaken = true;
     const host::DirEntry* entry = host::findEntry(location, part);
     const LearnedEntry* learned = entry == nullptr ? learnedEntry(location.host, part) : nullptr;
     if (entry == nullptr && learned == nullptr) {
         return false;
     }
+    walk.byHeldNames = walk.byHeldNames && entry != nullptr && !host::reachedByProbe(*entry);
     host::appendHostName(location.host, entry != nullptr ? entry->host : learned->host);
     location.dosNames.push_back(entry != nullptr ? entry->dos : learned->dos);
     return true;
 }
 
 // The start of a walk: the root for an absolute path, else the drive's current directory.
-bool startOfWalk(host::DosLocation& location, int driveNumber, bool absolute) {
+bool startOfWalk(Walk& walk, int driveNumber, bool absolute) {
+    host::DosLocation& location = walk.location;
     Drive* drive = driveAt(driveNumber);
     if (drive == nullptr || !drive->mapped) {
         return false;
     }
+    walk.onWalkedPath = !host::holdSwitchedOff() && walked.drive == driveNumber &&
+                        walked.namesGeneration == host::namesGeneration();
+    // Room for the walked path and a little more, so that the walk need not grow them.
+    location.host.reserve(std::max(drive->host.size(), walked.host.size()) + 16);
+    location.dosNames.reserve(std::max(drive->currentDirectory.size(), walked.dosNames.size()) + 2);
     location.drive = driveNumber;
     location.host = drive->host;
-    location.root = drive->host;
+    location.rootLength = drive->host.size();
     location.dosNames.clear();
     if (absolute) {
         return true;
     }
-    location.dosNames.reserve(drive->currentDirectory.size() + 2);
     for (const std::string& name : drive->currentDirectory) {
-        if (!stepInto(location, name)) {
+        if (!stepInto(walk, name)) {
             return false;
         }
     }
@@ -206,7 +281,9 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
           bool statEnd = true) {
     const int driveNumber = splitDrive(dosPath);
     const bool absolute = !dosPath.empty() && isSeparator(dosPath.front());
-    if (!startOfWalk(location, driveNumber, absolute)) {
+    Walk walk{location};
+    const std::uint64_t generation = host::namesGeneration();
+    if (!startOfWalk(walk, driveNumber, absolute)) {
         return false;
     }
     if (leaf != nullptr) {
@@ -214,9 +291,15 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
     }
     for (std::string_view part = takeComponent(dosPath); !part.empty();
          part = takeComponent(dosPath)) {
-        if (!stepInto(location, part)) {
+        if (!stepInto(walk, part)) {
             return false;
         }
+    }
+    leaveWalkedPath(walk);
+    // Kept only when no names held changed on the way (a directory read again).
+    if (walk.stepsTaken && walk.byHeldNames && generation == host::namesGeneration() &&
+        !host::holdSwitchedOff()) {
+        keepWalkedPath(driveNumber, generation, location);
     }
     if (!statEnd) {
         location.status = {};
@@ -410,6 +493,7 @@ void resetDrives() {
     table = freshTable();
     host::forgetAllListings();
     learnedEntries.clear();
+    walked = WalkedPath{};
 }
 
 void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
@@ -424,6 +508,7 @@ void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
         normal = normal.parent_path(); // "/dos/cd/" is "/dos/cd"
     }
     *drive = Drive{true, normal.native(), {}};
+    walked = WalkedPath{}; // the drive's root may be another directory now
 }
 
 void loadUserDriveTable() {

@@ -57,6 +57,11 @@ struct DirListing {
 // next call into the layer.
 DirListing& listingOf(const std::string& directory);
 
+// A number that changes whenever names already held change or are dropped (a directory read
+// again, forgotten, or given a new entry); reading a directory for the first time leaves it.
+// A walk taken through held names alone comes out the same while it stays.
+std::uint64_t namesGeneration();
+
 // How many times a directory has been read since the program started (for tests: the names of
 // a directory are read once).
 std::size_t directoryReadCount();
@@ -83,7 +88,11 @@ void noteNewEntry(const std::string& directory, std::string_view hostName);
 // read from it, and a walk that ends there takes its status from the hold, with no lookup of the
 // whole path. Changes on the way to it are not seen while it is held. The hold is switched off
 // by a non-empty KESTREL_NO_DIRECTORY_HOLD in the environment (the tests run both ways); nothing
-// else then changes, every call works by path.
+// else then changes, every call works by path, and every walk takes each of its steps.
+
+// True when KESTREL_NO_DIRECTORY_HOLD switches the hold off, and with it the walks' reuse of the
+// steps of the last walk.
+bool holdSwitchedOff();
 
 // Holds a host directory, releasing the one held before; false when the hold is switched off or
 // the directory cannot be opened (nothing is held then). status is the directory's.
@@ -116,7 +125,7 @@ struct DosLocation {
     int drive = 0; // 1 = A:
     std::vector<std::string> dosNames;
     std::string host;
-    std::string root; // host directory of the drive
+    std::size_t rootLength = 0; // of the drive's host directory, with which host begins
     struct stat status {};
 };
 
@@ -125,6 +134,10 @@ struct DosLocation {
 // given, upper-cased and lower-cased. The entry is valid until the next call into the layer.
 DirEntry* findEntry(const DosLocation& directory, std::string_view dosName);
 DirEntry* findEntry(const std::string& directory, std::string_view dosName);
+
+// True for an entry that findEntry found on disk in a directory that cannot be read, not among
+// held names: finding it again asks the disk again.
+bool reachedByProbe(const DirEntry& entry);
 
 // Resolves a DOS path to a directory that exists.
 bool resolveDirectory(std::string_view dosPath, DosLocation& location);

@@ -19,6 +19,12 @@ namespace platform::host {
 namespace {
 
 std::unordered_map<std::string, DirListing> listings;
+// The listing asked for last, as a search asks for one directory many times in a row; the
+// map's nodes stay where they are until erased, and every erase drops it.
+std::string lastDirectory;
+DirListing* lastListing = nullptr;
+// Changes whenever names already held change or are dropped.
+std::uint64_t heldNamesGeneration = 0;
 DirListing emptyListing;
 // The last entry reached by name in a directory that cannot be read; like a listing, valid
 // until the next call into the layer.
@@ -33,14 +39,6 @@ struct HeldDirectory {
     bool namesRead = false; // its read position is past the names: rewound before a new read
 };
 HeldDirectory held;
-
-bool holdSwitchedOff() {
-    static const bool off = [] {
-        const char* value = std::getenv("KESTREL_NO_DIRECTORY_HOLD");
-        return value != nullptr && *value != '\0';
-    }();
-    return off;
-}
 
 // Buffer for the directory read: glibc's readdir uses the same size, so one call reads a
 // directory of several hundred entries.
@@ -62,29 +60,74 @@ EntryKind kindOf(unsigned char type) {
     }
 }
 
+bool isDotEntry(std::string_view host) {
+    return host == "." || host == "..";
+}
+
+// nameEntries for the common directory that needs no alias (see dosnames::plainDosName): the
+// entries are sorted by name once, which shows that no two names are equal and orders the
+// reachable ones. False when some name needs an alias; the names are then unfinished.
+bool nameEntriesWithoutAliases(DirListing& listing) {
+    std::vector<std::uint32_t>& named = listing.reachable;
+    named.clear();
+    named.reserve(listing.entries.size());
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        DirEntry& entry = listing.entries[i];
+        if (isDotEntry(entry.host)) {
+            entry.dos = entry.host;
+            entry.reachable = false;
+        } else if (dosnames::plainDosName(entry.host, entry.dos)) {
+            named.push_back(static_cast<std::uint32_t>(i));
+        } else {
+            return false;
+        }
+    }
+    const auto byName = [&](std::uint32_t a, std::uint32_t b) {
+        return listing.entries[a].dos < listing.entries[b].dos;
+    };
+    std::sort(named.begin(), named.end(), byName);
+    const auto sameName = [&](std::uint32_t a, std::uint32_t b) {
+        return listing.entries[a].dos == listing.entries[b].dos;
+    };
+    if (std::adjacent_find(named.begin(), named.end(), sameName) != named.end()) {
+        return false;
+    }
+    for (const std::uint32_t index : named) {
+        DirEntry& entry = listing.entries[index];
+        entry.reachable = dosnames::isOpenableName(entry.dos);
+    }
+    std::erase_if(named, [&](std::uint32_t index) { return !listing.entries[index].reachable; });
+    return true;
+}
+
 // Names every entry in order and sorts the reachable ones by DOS name; of entries with one DOS
 // name only the first is reachable, as DOSBox opens only the first.
 void nameEntries(DirListing& listing) {
+    if (nameEntriesWithoutAliases(listing)) {
+        return;
+    }
     std::vector<std::string> hosts;
     hosts.reserve(listing.entries.size());
     for (const DirEntry& entry : listing.entries) {
         hosts.push_back(entry.host);
     }
-    const std::vector<std::string> names = dosnames::assignDosNames(hosts);
+    std::vector<std::string> names = dosnames::assignDosNames(hosts);
     listing.reachable.clear();
+    listing.reachable.reserve(listing.entries.size());
     for (std::size_t i = 0; i < listing.entries.size(); ++i) {
         DirEntry& entry = listing.entries[i];
-        entry.dos = names[i];
+        entry.dos = std::move(names[i]);
         entry.reachable = dosnames::isOpenableName(entry.dos);
         if (entry.reachable) {
             listing.reachable.push_back(static_cast<std::uint32_t>(i));
         }
     }
     // By name, then by place: the first entry of a name stays, the later ones are dropped.
-    std::stable_sort(listing.reachable.begin(), listing.reachable.end(),
-                     [&](std::uint32_t a, std::uint32_t b) {
-                         return listing.entries[a].dos < listing.entries[b].dos;
-                     });
+    std::sort(listing.reachable.begin(), listing.reachable.end(),
+              [&](std::uint32_t a, std::uint32_t b) {
+                  const int order = listing.entries[a].dos.compare(listing.entries[b].dos);
+                  return order < 0 || (order == 0 && a < b);
+              });
     const auto sameName = [&](std::uint32_t a, std::uint32_t b) {
         return listing.entries[a].dos == listing.entries[b].dos;
     };
@@ -136,6 +179,11 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
             complete = got == 0;
             break;
         }
+        std::size_t records = 0;
+        for (ssize_t at = 0; at < got; ++records) {
+            at += reinterpret_cast<const dirent64*>(buffer + at)->d_reclen;
+        }
+        listing.entries.reserve(listing.entries.size() + records);
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;
@@ -181,11 +229,15 @@ DirListing& readListing(const std::string& directory, DirListing* old) {
     DirListing fresh;
     bool refused = false;
     const bool read = readEntries(directory, fresh, refused);
+    if (old != nullptr) {
+        ++heldNamesGeneration;
+    }
     if (!read && !refused) {
         // Not there, not a directory, or no descriptor left: nothing is held, the next use
         // tries again.
         if (old != nullptr) {
             listings.erase(directory);
+            lastListing = nullptr;
         }
         emptyListing = DirListing{};
         return emptyListing;
@@ -208,6 +260,8 @@ DirListing& readListing(const std::string& directory, DirListing* old) {
     }
     DirListing& kept = listings[directory];
     kept = std::move(fresh);
+    lastDirectory = directory;
+    lastListing = &kept;
     return kept;
 }
 
@@ -257,12 +311,29 @@ bool heldStatus(const std::string& directory, struct stat& status) {
     return true;
 }
 
+bool holdSwitchedOff() {
+    static const bool off = [] {
+        const char* value = std::getenv("KESTREL_NO_DIRECTORY_HOLD");
+        return value != nullptr && *value != '\0';
+    }();
+    return off;
+}
+
 DirListing& listingOf(const std::string& directory) {
+    if (lastListing != nullptr && !lastListing->stale && directory == lastDirectory) {
+        return *lastListing;
+    }
     const auto found = listings.find(directory);
     if (found != listings.end() && !found->second.stale) {
+        lastDirectory = directory;
+        lastListing = &found->second;
         return found->second;
     }
     return readListing(directory, found == listings.end() ? nullptr : &found->second);
+}
+
+std::uint64_t namesGeneration() {
+    return heldNamesGeneration;
 }
 
 std::size_t directoryReadCount() {
@@ -271,6 +342,8 @@ std::size_t directoryReadCount() {
 
 void forgetAllListings() {
     listings.clear();
+    lastListing = nullptr;
+    ++heldNamesGeneration;
     releaseHeldDirectory();
 }
 
@@ -278,6 +351,7 @@ void forgetListing(const std::string& directory) {
     const auto found = listings.find(directory);
     if (found != listings.end()) {
         found->second.stale = true;
+        ++heldNamesGeneration;
     }
 }
 
@@ -294,6 +368,7 @@ void noteNewEntry(const std::string& directory, std::string_view hostName) {
     }
     listing.entries.push_back({std::string(hostName), {}, EntryKind::Unknown, false, {}});
     nameEntries(listing);
+    ++heldNamesGeneration;
 }
 
 bool identityOnDisk(const std::string& path, EntryIdentity& identity) {
@@ -311,9 +386,15 @@ DirEntry* findEntry(const DosLocation& directory, std::string_view dosName) {
 
 DirEntry* findEntry(const std::string& directory, std::string_view dosName) {
     DirListing& listing = listingOf(directory);
-    const std::string name = dosnames::upperCased(dosName);
+    // The names are held upper-cased; most names asked for are so already (found names).
+    std::string upperName;
+    std::string_view name = dosName;
+    if (std::any_of(dosName.begin(), dosName.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        upperName = dosnames::upperCased(dosName);
+        name = upperName;
+    }
     const auto found = std::lower_bound(listing.reachable.begin(), listing.reachable.end(), name,
-                                        [&](std::uint32_t entry, const std::string& wanted) {
+                                        [&](std::uint32_t entry, std::string_view wanted) {
                                             return listing.entries[entry].dos < wanted;
                                         });
     if (found != listing.reachable.end() && listing.entries[*found].dos == name) {
@@ -322,7 +403,11 @@ DirEntry* findEntry(const std::string& directory, std::string_view dosName) {
     if (listing.readable) {
         return nullptr;
     }
-    return probeEntry(directory, dosName, name);
+    return probeEntry(directory, dosName, std::string(name));
+}
+
+bool reachedByProbe(const DirEntry& entry) {
+    return &entry == &probedEntry;
 }
 
 } // namespace platform::host

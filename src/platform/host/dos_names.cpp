@@ -65,6 +65,15 @@ constexpr std::array<std::string_view, 13> DeviceNames = {
     "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "EMMXXXX0",
 };
 
+// The lengths of those names, a bit each: most bases need no comparison.
+constexpr std::uint32_t DeviceNameLengths = [] {
+    std::uint32_t lengths = 0;
+    for (const std::string_view device : DeviceNames) {
+        lengths |= std::uint32_t{1} << device.size();
+    }
+    return lengths;
+}();
+
 // The leading "~digits" of an alias's number part and the number they spell.
 struct AliasNumber {
     std::size_t tilde = std::string::npos; // position of '~'
@@ -212,6 +221,29 @@ class DirectoryNamer {
     SortedAliases aliases_;
     std::uint32_t aliasCount_ = 0;
 };
+
+// Most directories need no alias: see plainDosName. False, names unfinished, otherwise.
+bool namedWithoutAliases(const std::vector<std::string>& hostNames,
+                         std::vector<std::string>& names) {
+    names.resize(hostNames.size());
+    std::vector<std::string_view> plain;
+    plain.reserve(hostNames.size());
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        const std::string& host = hostNames[i];
+        // "." and ".." are not among the names that a later entry's name is checked against.
+        if (host == "." || host == "..") {
+            names[i] = host;
+            continue;
+        }
+        if (!plainDosName(host, names[i])) {
+            return false;
+        }
+        plain.push_back(names[i]);
+    }
+    std::sort(plain.begin(), plain.end());
+    return std::adjacent_find(plain.begin(), plain.end()) == plain.end();
+}
+
 // A pattern's field: blank padded, '*' filling the rest with '?'.
 template <std::size_t Width> std::array<char, Width> patternField(std::string_view text) {
     std::array<char, Width> field{};
@@ -268,6 +300,37 @@ std::string upperCased(std::string_view name) {
     return upper;
 }
 
+bool plainDosName(std::string_view host, std::string& name) {
+    if (host.find(' ') != std::string_view::npos) {
+        return false;
+    }
+    name.assign(host);
+    for (char& c : name) {
+        c = upperOf(c);
+    }
+    const std::size_t firstDot = name.find('.');
+    if (std::min(firstDot, name.size()) > 8 ||
+        (firstDot != std::string::npos && name.size() - firstDot > 4)) {
+        return false;
+    }
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    return true;
+}
+
+int compareWithUpperCased(std::string_view dosName, std::string_view name) {
+    const std::size_t common = std::min(dosName.size(), name.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(dosName[i]);
+        const auto b = static_cast<unsigned char>(upperOf(name[i]));
+        if (a != b) {
+            return a < b ? -1 : 1;
+        }
+    }
+    return dosName.size() < name.size() ? -1 : (dosName.size() > name.size() ? 1 : 0);
+}
+
 bool isValidCharacter(unsigned char c) {
     return ValidCharacters[c];
 }
@@ -310,6 +373,10 @@ std::string shortFormOf(std::string_view component) {
 
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames) {
     std::vector<std::string> names;
+    if (namedWithoutAliases(hostNames, names)) {
+        return names;
+    }
+    names.clear();
     names.reserve(hostNames.size());
     DirectoryNamer namer;
     for (const std::string& host : hostNames) {
@@ -326,17 +393,29 @@ bool isOpenableName(std::string_view dosName) {
     if (dosName.empty() || dosName == "." || dosName == "..") {
         return false;
     }
-    const std::size_t dot = dosName.find('.');
-    if (dot != std::string_view::npos && dosName.find('.', dot + 1) != std::string_view::npos) {
-        return false;
-    }
-    for (const char c : dosName) {
-        if (!OpenableBytes[static_cast<unsigned char>(c)]) {
+    // One pass: at most one dot, every byte one that DOSBox opens.
+    std::size_t dot = std::string_view::npos;
+    for (std::size_t i = 0; i < dosName.size(); ++i) {
+        const char c = dosName[i];
+        if (c == '.') {
+            if (dot != std::string_view::npos) {
+                return false;
+            }
+            dot = i;
+        } else if (!OpenableBytes[static_cast<unsigned char>(c)]) {
             return false;
         }
     }
-    const std::string base = upperCased(dosName.substr(0, dot));
-    return std::find(DeviceNames.begin(), DeviceNames.end(), base) == DeviceNames.end();
+    const std::string_view base = dosName.substr(0, dot);
+    if (base.size() >= 32 || (DeviceNameLengths & (std::uint32_t{1} << base.size())) == 0) {
+        return true;
+    }
+    const auto isDevice = [&](std::string_view device) {
+        return base.size() == device.size() &&
+               std::equal(base.begin(), base.end(), device.begin(),
+                          [](char c, char d) { return upperOf(c) == d; });
+    };
+    return std::none_of(DeviceNames.begin(), DeviceNames.end(), isDevice);
 }
 
 bool matchesPattern(std::string_view dosName, std::string_view pattern) {
@@ -345,12 +424,19 @@ bool matchesPattern(std::string_view dosName, std::string_view pattern) {
 
 NamePattern patternOf(std::string_view pattern) {
     const NameParts wanted = splitName(pattern, true);
-    return {patternField<BaseLength>(wanted.base), patternField<ExtensionLength>(wanted.extension)};
+    NamePattern made;
+    made.base = patternField<BaseLength>(wanted.base);
+    made.extension = patternField<ExtensionLength>(wanted.extension);
+    const auto any = [](char c) { return c == '?'; };
+    made.anyBase = std::all_of(made.base.begin(), made.base.end(), any);
+    made.anyExtension = std::all_of(made.extension.begin(), made.extension.end(), any);
+    return made;
 }
 
 bool matchesPattern(std::string_view dosName, const NamePattern& pattern) {
     const NameParts name = splitName(dosName, false);
-    return fieldMatches(name.base, pattern.base) && fieldMatches(name.extension, pattern.extension);
+    return (pattern.anyBase || fieldMatches(name.base, pattern.base)) &&
+           (pattern.anyExtension || fieldMatches(name.extension, pattern.extension));
 }
 
 } // namespace platform::dosnames

@@ -11,6 +11,10 @@ namespace platform::dosnames {
 // The name with a-z made upper case; every other byte unchanged.
 std::string upperCased(std::string_view name);
 
+// The order of a DOS name against another name with its a-z made upper case, bytewise as
+// std::string compares (negative, zero or positive), with no upper-cased copy made.
+int compareWithUpperCased(std::string_view dosName, std::string_view name);
+
 // True for a character DOS allows in a file name: A-Z, 0-9, ! # $ % & - @ ^ _ { } ~ and the
 // bytes 128-255.
 bool isValidCharacter(unsigned char c);
@@ -42,6 +46,13 @@ std::string shortFormOf(std::string_view component);
 // "." and ".." keep their names.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames);
 
+// The name that rule 4 gives a host name when rules 1-3 force no alias whatever the other
+// names are: no blank, at most 4 characters from the first dot, a base of at most 8. False when
+// they force one. When every name of a directory but "." and ".." has such a name and no two
+// of those are equal, they are the names assignDosNames gives: only a forced alias or an equal
+// earlier name makes it give anything else, and neither is there.
+bool plainDosName(std::string_view host, std::string& name);
+
 // True when DOSBox 0.74 opens an entry by this DOS name: at most one dot, no DOS device as its
 // base, and no byte that DOSBox refuses in a file name (a table measured in DOSBox).
 bool isOpenableName(std::string_view dosName);
@@ -59,6 +70,8 @@ bool matchesPattern(std::string_view dosName, std::string_view pattern);
 struct NamePattern {
     std::array<char, 8> base{};
     std::array<char, 3> extension{};
+    bool anyBase = false;      // base is all '?' ("*"): every base matches
+    bool anyExtension = false; // the same for the extension
 };
 
 NamePattern patternOf(std::string_view pattern);

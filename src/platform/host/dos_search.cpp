@@ -182,7 +182,6 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
         return false;
     }
     const dosnames::NamePattern pattern = dosnames::patternOf(patternText);
-    state.directory = directory.host;
     // Every directory but a root has "." and ".." first, as DOS keeps them.
     if (!directory.dosNames.empty() && (attributeMask & AttrDirectory) != 0) {
         for (const char* dots : {".", ".."}) {
@@ -192,6 +191,7 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
         }
     }
     collectMatches(directory, pattern, attributeMask, check, state.matches);
+    state.directory = std::move(directory.host);
     return takeNext(state, found);
 }
 
