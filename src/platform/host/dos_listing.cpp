@@ -25,6 +25,9 @@ std::string lastDirectory;
 DirListing* lastListing = nullptr;
 // Changes whenever names already held change or are dropped.
 std::uint64_t heldNamesGeneration = 0;
+// The place in a reachable list after the entry found last: the files of a search are asked
+// for in the list's order. Only a hint: the name there is checked.
+std::size_t nextReachable = 0;
 DirListing emptyListing;
 // The last entry reached by name in a directory that cannot be read; like a listing, valid
 // until the next call into the layer.
@@ -393,11 +396,17 @@ DirEntry* findEntry(const std::string& directory, std::string_view dosName) {
         upperName = dosnames::upperCased(dosName);
         name = upperName;
     }
+    // Reachable names are distinct: an entry of the name, wherever it is found, is the one.
+    if (nextReachable < listing.reachable.size() &&
+        listing.entries[listing.reachable[nextReachable]].dos == name) {
+        return &listing.entries[listing.reachable[nextReachable++]];
+    }
     const auto found = std::lower_bound(listing.reachable.begin(), listing.reachable.end(), name,
                                         [&](std::uint32_t entry, std::string_view wanted) {
                                             return listing.entries[entry].dos < wanted;
                                         });
     if (found != listing.reachable.end() && listing.entries[*found].dos == name) {
+        nextReachable = static_cast<std::size_t>(found - listing.reachable.begin()) + 1;
         return &listing.entries[*found];
     }
     if (listing.readable) {
