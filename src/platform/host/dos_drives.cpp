@@ -33,7 +33,7 @@ struct DriveTable {
 DriveTable freshTable() {
     DriveTable fresh;
     fresh.drives[DriveC - 1].mapped = true;
-    fresh.drives[DriveC - 1].host = "/";
+    fresh.drives[DriveC - 1].host.assign(1, '/');
     return fresh;
 }
 
