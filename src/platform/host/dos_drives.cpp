@@ -46,11 +46,11 @@ Drive* driveAt(int drive) {
     return &table.drives[static_cast<std::size_t>(drive - 1)];
 }
 
-bool isDirectory(const char* path, struct stat& status) {
-    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+bool isDirectory(const std::string& path, struct stat& status) {
+    return host::statFollowingLinks(path, status) && S_ISDIR(status.st_mode);
 }
 
-bool isDirectory(const char* path) {
+bool isDirectory(const std::string& path) {
     struct stat status {};
     return isDirectory(path, status);
 }
@@ -59,7 +59,7 @@ bool isDirectory(const char* path) {
 // directory's stat.
 Drive* existingDrive(int drive, struct stat& status) {
     Drive* found = driveAt(drive);
-    return (found != nullptr && found->mapped && isDirectory(found->host.c_str(), status))
+    return (found != nullptr && found->mapped && isDirectory(found->host, status))
                ? found
                : nullptr;
 }
@@ -307,7 +307,7 @@ bool walk(std::string_view dosPath, host::DosLocation& location, std::string* le
     }
     // A held directory is taken as it was when it was held.
     return host::heldStatus(location.host, location.status) ||
-           isDirectory(location.host.c_str(), location.status);
+           isDirectory(location.host, location.status);
 }
 
 // The components of path below base, or false when base is not a prefix of path.
@@ -524,7 +524,7 @@ void loadUserDriveTable() {
         rest.remove_prefix(std::min(end + 1, rest.size()));
         char letter = 0;
         std::filesystem::path directory;
-        if (parseDriveLine(line, letter, directory) && isDirectory(directory.c_str())) {
+        if (parseDriveLine(line, letter, directory) && isDirectory(directory)) {
             mountDrive(letter, directory);
         }
     }

@@ -107,6 +107,10 @@ int heldDescriptor(const std::string& directory);
 // The status of a host directory taken when it was held; false when it is not the one held.
 bool heldStatus(const std::string& directory, struct stat& status);
 
+// stat(2) of a host path (links followed), relative to the held descriptor when the path's
+// parent is the directory held: the kernel then walks one name instead of the whole path.
+bool statFollowingLinks(const std::string& path, struct stat& status);
+
 // Opens a directory's entry for block reads, relative to the held descriptor when the directory
 // is held. An entry of kind File is opened without following a link (it was no link when
 // listed); any other, or one that has become a link since, is stat'ed first and opened only when

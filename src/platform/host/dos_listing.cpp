@@ -322,6 +322,15 @@ bool holdSwitchedOff() {
     return off;
 }
 
+bool statFollowingLinks(const std::string& path, struct stat& status) {
+    const std::size_t slash = path.rfind('/');
+    if (held.descriptor >= 0 && slash != std::string::npos && slash + 1 < path.size() &&
+        std::string_view(path).substr(0, slash) == held.host) {
+        return fstatat(held.descriptor, path.c_str() + slash + 1, &status, 0) == 0;
+    }
+    return stat(path.c_str(), &status) == 0;
+}
+
 DirListing& listingOf(const std::string& directory) {
     if (lastListing != nullptr && !lastListing->stale && directory == lastDirectory) {
         return *lastListing;
