@@ -59,9 +59,8 @@ bool isDirectory(const std::string& path) {
 // directory's stat.
 Drive* existingDrive(int drive, struct stat& status) {
     Drive* found = driveAt(drive);
-    return (found != nullptr && found->mapped && isDirectory(found->host, status))
-               ? found
-               : nullptr;
+    return (found != nullptr && found->mapped && isDirectory(found->host, status)) ? found
+                                                                                   : nullptr;
 }
 
 Drive* existingDrive(int drive) {
