@@ -95,8 +95,4 @@ SummaryText summaryTextOf(const WadEntry& entry) {
     return text;
 }
 
-std::string buildSummaryText(const WadEntry& entry) {
-    return std::string(summaryTextOf(entry).text());
-}
-
 } // namespace catalogue

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
@@ -22,6 +21,5 @@ struct SummaryText {
 };
 
 SummaryText summaryTextOf(const WadEntry& entry);
-std::string buildSummaryText(const WadEntry& entry);
 
 } // namespace catalogue

@@ -66,7 +66,7 @@ TEST(SummaryText, MapsAndKindsGiveTheirText) {
         WadEntry entry;
         entry.mapMask = c.mapMask;
         entry.contentKinds = c.contentKinds;
-        EXPECT_EQ(buildSummaryText(entry), c.text);
+        EXPECT_EQ(std::string(summaryTextOf(entry).text()), c.text);
     }
 }
 
@@ -79,7 +79,7 @@ TEST(SummaryText, EachKindAloneIsItsWord) {
         SCOPED_TRACE(word);
         WadEntry entry;
         entry.contentKinds = bit;
-        EXPECT_EQ(buildSummaryText(entry), word);
+        EXPECT_EQ(std::string(summaryTextOf(entry).text()), word);
     }
 }
 

@@ -260,7 +260,7 @@ TEST_F(WadInfoFile, AFileLargerThanTheWriteBufferIsWrittenWholeAndReadsBack) {
         WadEntry& entry = addEntry(static_cast<std::uint8_t>(i % 3), directory, name);
         entry.mapMask = static_cast<std::uint32_t>(i) * 2654435761U & 0x7FFFFFF;
         entry.contentKinds = static_cast<std::uint8_t>(i % 64);
-        std::string summary = buildSummaryText(entry);
+        std::string summary(summaryTextOf(entry).text());
         summary.resize(std::max<std::size_t>(summary.size(), 16), ' ');
         expected += std::to_string(i % 3) + " " + directory + " " + name + " " + summary + "\r\n";
     }
@@ -273,7 +273,7 @@ TEST_F(WadInfoFile, AFileLargerThanTheWriteBufferIsWrittenWholeAndReadsBack) {
     }
     ASSERT_EQ(read(), -1) << run.error;
     for (int i = 0; i < entryCount; ++i) {
-        std::string summary = buildSummaryText(cattest::entry(i));
+        std::string summary(summaryTextOf(cattest::entry(i)).text());
         summary.resize(std::max<std::size_t>(summary.size(), 16), ' ');
         ASSERT_EQ(cattest::entry(i).infoText, " " + summary.substr(0, 15)) << i;
     }
