@@ -80,7 +80,11 @@ TEST_F(TerminalRun, AClosedTerminalEndsTheRunAsAnAbort) {
                                  root + "/exit.txt\n");
         TmuxSession session(80, 30, doomDirectory());
         ASSERT_TRUE(session.started());
-        session.typeLine("sh " + root + "/run.sh");
+        // The pane's shell outlives the hang-up as well, so the program's process group is not
+        // orphaned while it exits. A group orphaned while one of its members is stopped gets
+        // SIGHUP and SIGCONT from the kernel, and the leak checker of a sanitized build stops
+        // the process at exit: that SIGCONT would undo its stop and leave it waiting for ever.
+        session.typeLine("trap '' HUP; sh " + root + "/run.sh");
         ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
         if (c.inDialog) {
             session.press("DC");
