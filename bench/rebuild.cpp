@@ -70,7 +70,7 @@ void rebuild() {
     core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
     core::start.startDirectory = platform::currentDirectory();
     core::setup.wadInfoFileName = "WADS.DSC";
-    core::start.rebuildInfo = 1;
+    core::start.rebuildInfo = true;
     auto directory = catalogue::newWadDirectory();
     directory->path = "\\WADS";
     directory->searchSubdirs = 1;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
     core::start.startDirectory = platform::currentDirectory();
     core::start.configFileName = "KESTREL.CFG";
-    core::start.configFromCommandLine = 1;
+    core::start.configFromCommandLine = true;
     try {
         config::readConfiguration();
         if (!error.empty() || catalogue::wadDirectoryCount < 1 ||

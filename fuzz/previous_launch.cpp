@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::LaunchSettings& s = core::settings;
     // The reading leaves only settings that the version offers, with the switch invariants.
     if (s.episode < 1 || s.episode > 3 || s.level < 1 || s.level > 9 || s.skill < 1 ||
-        s.skill > 5 || s.playType < 1 || s.playType > 3 || s.nodes < 2 || s.nodes > 4 ||
-        s.comPort < 1 || s.comPort > 4 || (s.deathmatch == 1 && s.altDeath == 1) ||
-        (s.noMonsters == 1 && (s.respawn == 1 || s.fastMonsters == 1)) ||
-        (s.doomVersion < 2 && (s.skill == 5 || s.playType == 3)) ||
-        (s.doomVersion < 1 && s.playType == 2) ||
-        (s.doomVersion < 5 && (s.altDeath == 1 || s.fastMonsters == 1))) {
+        s.skill > 5 || core::itemOf(s.playType) < 1 || core::itemOf(s.playType) > 3 || s.nodes < 2 || s.nodes > 4 ||
+        s.comPort < 1 || s.comPort > 4 || (s.deathmatch && s.altDeath) ||
+        (s.noMonsters && (s.respawn || s.fastMonsters)) ||
+        (s.doomVersion < 2 && (s.skill == 5 || s.playType == core::PlayType::NullModem)) ||
+        (s.doomVersion < 1 && s.playType == core::PlayType::Ipx) ||
+        (s.doomVersion < 5 && (s.altDeath || s.fastMonsters))) {
         std::abort();
     }
     frame::resetProgramState();

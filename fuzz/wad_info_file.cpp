@@ -55,7 +55,7 @@ void readOnce(const std::filesystem::path& root, const std::uint8_t* data, std::
     core::start.startDrive = static_cast<std::uint16_t>(platform::currentDrive());
     core::start.startDirectory = platform::currentDirectory();
     core::setup.wadInfoFileName = "WADS.DSC";
-    core::setup.noSearch = noSearch;
+    core::setup.noSearch = noSearch != 0;
     if (noSearch == 0) {
         addSearchedEntry(0, ".", "A.WAD");
         addSearchedEntry(3, "\\WADS", "B.WAD");

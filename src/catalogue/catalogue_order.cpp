@@ -13,7 +13,7 @@ namespace catalogue {
 namespace {
 
 const std::string& sortKey(const WadEntry& entry) {
-    return core::setup.sortByName == 1 ? entry.displayName : entry.infoText;
+    return core::setup.sortByName ? entry.displayName : entry.infoText;
 }
 
 // Character by character as unsigned codes; a text that ends first is the lower. A text ends at
@@ -43,7 +43,7 @@ bool sameFile(const WadEntry& entry, const WadEntry& wanted) {
 // order that exchanging greater neighbours until no pair is out of order gives, reached in
 // O(n log n) comparisons instead of the exchanges' O(n^2).
 void sortCatalogue() {
-    if (core::setup.sortFiles != 1) {
+    if (!core::setup.sortFiles) {
         return;
     }
     std::stable_sort(entries.begin(), entries.begin() + entryCount,
@@ -60,7 +60,7 @@ void markAutoIncludes() {
         for (int i = 0; i < entryCount; ++i) {
             WadEntry& entry = *entries[static_cast<std::size_t>(i)];
             if (sameFile(entry, wanted)) {
-                entry.selected = 1;
+                entry.selected = true;
                 break;
             }
         }

@@ -29,7 +29,7 @@ struct WadEntry {
     std::string infoText;         // exactly 16 characters
     std::uint8_t contentKinds = 0;
     std::uint32_t mapMask = 0;    // bit 9*(episode-1) + (map-1)
-    std::uint8_t selected = 0;
+    bool selected = false;
     // The host file that the search found (unknown for entries read from the WAD info file):
     // deletion, AUTO SELECT and the launch files ask the DOS layer for its current name by it.
     platform::FileIdentity identity;

@@ -431,7 +431,7 @@ void appendEntry(const InfoLine& line) {
     entry->drive = static_cast<std::uint8_t>(line.drive);
     entry->directory.assign(line.directory.text());
     entry->infoText.append(line.text.data(), line.text.size());
-    entry->selected = 0;
+    entry->selected = false;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     ++entryCount;
 }
@@ -458,7 +458,7 @@ int matchingEntry(const InfoLine& line, EntryIndex& index, int expected) {
 // files, the rest of the file is ignored and left unread. Otherwise each line sets the text of
 // the search's entry that it names, a later line over an earlier one.
 void readLines(InfoReader& file) {
-    const bool building = core::setup.noSearch == 1;
+    const bool building = core::setup.noSearch;
     EntryIndex index = building ? EntryIndex{} : indexEntries();
     InfoLine line;
     int expected = 0;

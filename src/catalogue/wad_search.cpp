@@ -38,12 +38,12 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->drive = directory.drive;
     entry->directory = directory.path;
     entry->infoText = std::string(InfoTextLength, ' ');
-    entry->selected = 0;
+    entry->selected = false;
     entry->identity = found.identity;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     if (file != nullptr) {
         analyseOpenedWad(entryCount, *file);
-    } else if (core::start.rebuildInfo == 1) {
+    } else if (core::start.rebuildInfo) {
         analyseWad(entryCount, false);
     }
     ++entryCount;
@@ -76,7 +76,7 @@ void addRebuiltWadFile(const WadDirectory& directory, const platform::FindState&
 // The WAD files of the current directory. Once the catalogue is full, further files are passed
 // over without a message. A rebuild leaves a plain file's check to its open.
 void collectWadFiles(const WadDirectory& directory) {
-    const bool rebuild = core::start.rebuildInfo == 1;
+    const bool rebuild = core::start.rebuildInfo;
     platform::FindState search;
     platform::FoundFile found;
     bool more =

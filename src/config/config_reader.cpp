@@ -13,6 +13,7 @@
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
+#include "core/option_rules.h"
 #include "core/messages.h"
 #include "platform/dos.h"
 
@@ -178,10 +179,14 @@ void onWadInfoFile(Reader& reader) {
 
 struct PlayTypeWord {
     const char* word;
-    std::uint8_t playType;
+    core::PlayType playType;
 };
 
-constexpr std::array<PlayTypeWord, 3> PlayTypeWords = {{{"ALONE", 1}, {"IPX", 2}, {"NULL", 3}}};
+constexpr std::array<PlayTypeWord, 3> PlayTypeWords = {{
+    {"ALONE", core::PlayType::Alone},
+    {"IPX", core::PlayType::Ipx},
+    {"NULL", core::PlayType::NullModem},
+}};
 
 void onSetPlayType(Reader& reader) {
     nextToken(reader);
@@ -229,12 +234,12 @@ void onSetNodes(Reader& reader) {
 }
 
 void onDeathmatch(Reader& reader) {
-    core::settings.deathmatch = 1;
+    core::settings.deathmatch = true;
     nextToken(reader);
 }
 
 void onNoSearch(Reader& reader) {
-    core::setup.noSearch = 1;
+    core::setup.noSearch = true;
     nextToken(reader);
 }
 
@@ -278,7 +283,7 @@ void onAddSwitches(Reader& reader) {
         bool known = false;
         for (core::ExtraSwitch& row : core::extraSwitches) {
             if (sameWord(reader.token, row.switchText)) {
-                row.enabled = 1;
+                row.enabled = true;
                 known = true;
             }
         }
@@ -294,13 +299,13 @@ void onSortFiles(Reader& reader) {
         core::fatalError(1, "%s", core::msg::MissingSortCriteria);
     }
     if (sameWord(reader.token, "NAME")) {
-        core::setup.sortByName = 1;
+        core::setup.sortByName = true;
     } else if (sameWord(reader.token, "INFO")) {
-        core::setup.sortByName = 0;
+        core::setup.sortByName = false;
     } else {
         failWithToken(core::msg::UnknownSortCriteria, reader.token);
     }
-    core::setup.sortFiles = 1;
+    core::setup.sortFiles = true;
     nextToken(reader);
 }
 
@@ -368,38 +373,10 @@ void fillDefaults(const Reader& reader) {
     }
 }
 
-struct VersionRule {
-    bool (*applies)(const core::LaunchSettings&);
-    const char* message;
-};
-
-// Made in this order while the version is below 1.2; the first rule that applies ends the run.
-constexpr std::array<VersionRule, 6> VersionRules = {{
-    {[](const core::LaunchSettings& s) { return s.deathmatch != 0; },
-     core::msg::DeathmatchNeedsVersion},
-    {[](const core::LaunchSettings& s) { return s.skill == 5; }, core::msg::Skill5NeedsVersion},
-    {[](const core::LaunchSettings& s) { return s.comPort != 1; },
-     core::msg::ComPortNeedsVersion},
-    {[](const core::LaunchSettings& s) { return s.playType == 3; }, core::msg::NullNeedsVersion},
-    {[](const core::LaunchSettings& s) {
-         return s.playType == 2 && !core::offersIpxGame(s.doomVersion);
-     },
-     core::msg::IpxNeedsVersion},
-    {[](const core::LaunchSettings& s) {
-         return s.nodes != 2 && !core::offersIpxGame(s.doomVersion);
-     },
-     core::msg::NodesNeedVersion},
-}};
-
+// A choice that the DOOM version lacks ends the run, the first in the option rules' order.
 void checkDoomVersion() {
-    // Every switch of the rules is offered from 1.2 on, the first version with them all.
-    if (core::offersNullModemGame(core::settings.doomVersion)) {
-        return;
-    }
-    for (const VersionRule& rule : VersionRules) {
-        if (rule.applies(core::settings)) {
-            core::fatalError(1, "%s", rule.message);
-        }
+    if (const char* message = core::firstUnofferedConfigChoice(core::settings)) {
+        core::fatalError(1, "%s", message);
     }
 }
 
@@ -452,7 +429,7 @@ void readConfiguration() {
     const std::string& name = core::start.configFileName;
     reader.file = name.empty() ? nullptr : platform::openFile(name, platform::OpenMode::ReadText);
     if (reader.file == nullptr) {
-        if (core::start.configFromCommandLine == 1) {
+        if (core::start.configFromCommandLine) {
             core::fatalError(1, "%s", core::msg::ConfigNotFound);
         }
     } else {

@@ -27,9 +27,9 @@ constexpr std::size_t ReserveBytes = 64 * 1024;
 char* reserve = nullptr;
 
 void restoreDisplay() {
-    if (menuKept.videoModeSet == 1) {
+    if (menuKept.videoModeSet) {
         platform::displayRestoreMode();
-        menuKept.videoModeSet = 0;
+        menuKept.videoModeSet = false;
     }
 }
 

@@ -5,11 +5,11 @@ namespace core {
 namespace {
 
 constexpr std::array<ExtraSwitch, ExtraSwitchCount> InitialExtraSwitches{{
-    {"-NOJOY", 0},
-    {"-NOMOUSE", 0},
-    {"-NOMUSIC", 0},
-    {"-NOSFX", 0},
-    {"-NOSOUND", 0},
+    {"-NOJOY", false},
+    {"-NOMOUSE", false},
+    {"-NOMUSIC", false},
+    {"-NOSFX", false},
+    {"-NOSOUND", false},
 }};
 
 } // namespace

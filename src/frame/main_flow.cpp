@@ -32,7 +32,7 @@ void recordStart() {
     const char letter =
         core::upperAscii(core::start.startDirectory.empty() ? 'C' : core::start.startDirectory[0]);
     core::start.startDrive = static_cast<std::uint16_t>(letter - 'A' + 1);
-    core::menuKept.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
+    core::menuKept.mousePresent = (menu::resetMouse() & 0xFF) != 0;
     core::start.configFileName = "KESTREL.CFG";
 }
 
@@ -42,10 +42,10 @@ void takeCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (core::equalsIgnoringCase(argument, "/R") || core::equalsIgnoringCase(argument, "-R")) {
-            core::start.rebuildInfo = 1;
+            core::start.rebuildInfo = true;
         } else if (!argument.empty() && argument[0] == '+') {
             core::start.configFileName = std::string(argument.substr(1));
-            core::start.configFromCommandLine = 1;
+            core::start.configFromCommandLine = true;
         } else {
             usageError = true;
         }
@@ -64,7 +64,7 @@ void returnToStart() {
 void testWadInfoFile() {
     platform::DosFile* file = platform::openFile(core::setup.wadInfoFileName, platform::OpenMode::ReadText);
     if (file == nullptr) {
-        core::start.rebuildInfo = 1;
+        core::start.rebuildInfo = true;
     } else {
         platform::closeFile(file);
     }
@@ -74,19 +74,19 @@ void buildCatalogue() {
     returnToStart();
     testWadInfoFile();
     catalogue::entryCount = 0;
-    if (core::start.rebuildInfo == 1) {
-        core::setup.noSearch = 0;
+    if (core::start.rebuildInfo) {
+        core::setup.noSearch = false;
     }
-    if (core::setup.noSearch != 1) {
+    if (!core::setup.noSearch) {
         catalogue::searchWadDirectories();
     }
     returnToStart();
-    if (core::start.rebuildInfo == 1) {
+    if (core::start.rebuildInfo) {
         platform::writeStandardOutput("Writing WADINFOFILE ...\n");
         catalogue::writeWadInfoFile(core::setup.wadInfoFileName);
     }
     catalogue::readWadInfoFile();
-    if (core::setup.sortFiles == 1) {
+    if (core::setup.sortFiles) {
         catalogue::sortCatalogue();
     }
     catalogue::markAutoIncludes();
@@ -99,7 +99,7 @@ void buildCatalogue() {
 void endWithLaunch() {
     menu::hidePointer();
     platform::displayRestoreMode();
-    core::menuKept.videoModeSet = 0;
+    core::menuKept.videoModeSet = false;
     launch::writeLaunchScript();
     const std::string& directory = core::start.startDirectory;
     const bool atRoot = directory.size() <= 3;

@@ -102,7 +102,7 @@ std::string entryPath(const catalogue::WadEntry& entry) {
 std::vector<std::string> markedFilePaths() {
     std::vector<std::string> paths;
     for (int i = 0; i < catalogue::entryCount; ++i) {
-        if (catalogue::entries[i]->selected == 1) {
+        if (catalogue::entries[i]->selected) {
             paths.push_back(entryPath(*catalogue::entries[i]));
         }
     }
@@ -125,20 +125,20 @@ std::vector<std::string> parameterWords() {
         }
     };
 
-    if (s.playType == 2) {
+    if (s.playType == core::PlayType::Ipx) {
         word(words::Nodes);
         number(s.nodes);
-    } else if (s.playType == 3) {
+    } else if (s.playType == core::PlayType::NullModem) {
         list.push_back(std::string(words::ComPort) + std::to_string(s.comPort));
     }
     if (s.skill != 3) {
         word(words::Skill);
         number(s.skill);
     }
-    if (s.deathmatch == 1) {
+    if (s.deathmatch) {
         word(words::Deathmatch);
     }
-    if (s.altDeath == 1) {
+    if (s.altDeath) {
         word(words::Deathmatch);
         word(words::AltDeath);
     }
@@ -158,7 +158,7 @@ std::vector<std::string> parameterWords() {
         number(s.episode);
     }
     for (const core::ExtraSwitch& row : core::extraSwitches) {
-        if (row.enabled == 1) {
+        if (row.enabled) {
             word(row.switchText);
         }
     }

@@ -8,22 +8,35 @@
 namespace launch::words {
 namespace {
 
-constexpr std::array<std::string_view, 3> ProgramNames = {"DOOM", "IPXSETUP", "SERSETUP"};
+struct PlayTypeProgram {
+    core::PlayType playType;
+    std::string_view program;
+};
+
+constexpr std::array<PlayTypeProgram, 3> Programs = {{
+    {core::PlayType::Alone, "DOOM"},
+    {core::PlayType::Ipx, "IPXSETUP"},
+    {core::PlayType::NullModem, "SERSETUP"},
+}};
 
 } // namespace
 
-std::string_view programName(std::uint8_t playType) {
-    return (playType >= 1 && playType <= ProgramNames.size()) ? ProgramNames[playType - 1u]
-                                                              : ProgramNames[0];
-}
-
-std::uint8_t playTypeOfProgram(std::string_view word) {
-    for (std::size_t i = 0; i < ProgramNames.size(); ++i) {
-        if (core::equalsIgnoringCase(word, ProgramNames[i])) {
-            return static_cast<std::uint8_t>(i + 1);
+std::string_view programName(core::PlayType playType) {
+    for (const PlayTypeProgram& row : Programs) {
+        if (row.playType == playType) {
+            return row.program;
         }
     }
-    return 0;
+    return Programs[0].program;
+}
+
+std::optional<core::PlayType> playTypeOfProgram(std::string_view word) {
+    for (const PlayTypeProgram& row : Programs) {
+        if (core::equalsIgnoringCase(word, row.program)) {
+            return row.playType;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace launch::words

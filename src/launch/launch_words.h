@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/launch_settings.h"
@@ -40,7 +41,7 @@ inline constexpr std::string_view File = "-FILE";
 
 // A switch that stands for one flag of the launch settings.
 struct FlagSwitch {
-    std::uint8_t core::LaunchSettings::*flag;
+    bool core::LaunchSettings::*flag;
     std::string_view word;
 };
 
@@ -52,10 +53,10 @@ inline constexpr FlagSwitch DevParmSwitches[] = {
     {&core::LaunchSettings::fastMonsters, FastMonsters},
 };
 
-// The program that a play type (1 alone, 2 IPX, 3 null modem) starts; DOOM for any other.
-std::string_view programName(std::uint8_t playType);
+// The program that a play type starts: DOOM, IPXSETUP or SERSETUP.
+std::string_view programName(core::PlayType playType);
 
-// The play type (1-3) whose program the word names, in any letter case; 0 for none.
-std::uint8_t playTypeOfProgram(std::string_view word);
+// The play type whose program the word names, in any letter case; nullopt for none.
+std::optional<core::PlayType> playTypeOfProgram(std::string_view word);
 
 } // namespace launch::words

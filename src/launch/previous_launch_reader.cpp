@@ -14,6 +14,7 @@
 #include "core/doom_versions.h"
 #include "core/dos_text.h"
 #include "core/launch_settings.h"
+#include "core/option_rules.h"
 #include "launch/launch_words.h"
 #include "platform/dos.h"
 
@@ -106,9 +107,8 @@ void findProgramName(TokenReader& in) {
             nextToken(in);
             continue;
         }
-        const std::uint8_t playType = words::playTypeOfProgram(in.token);
-        if (playType != 0) {
-            core::settings.playType = playType;
+        if (const auto playType = words::playTypeOfProgram(in.token)) {
+            core::settings.playType = *playType;
             return;
         }
     }
@@ -129,7 +129,7 @@ void selectMatchingEntry(int drive, const std::string& directory, const std::str
     for (int i = 0; i < catalogue::entryCount; ++i) {
         catalogue::WadEntry& entry = *catalogue::entries[i];
         if (entry.drive == drive && entry.directory == directory && entry.displayName == name) {
-            entry.selected = 1;
+            entry.selected = true;
             return;
         }
     }
@@ -249,6 +249,7 @@ using Handler = void (*)(TokenReader&);
 struct Keyword {
     std::string_view text;
     bool prefixOnly;
+    bool core::LaunchSettings::*flag;
     std::uint8_t core::LaunchSettings::*field;
     char low;
     char high;
@@ -257,17 +258,17 @@ struct Keyword {
 
 using S = core::LaunchSettings;
 constexpr Keyword LeadingKeywords[] = {
-    {words::Skill, false, &S::skill, '1', '5', nullptr},
-    {words::Deathmatch, false, &S::deathmatch, 0, 0, nullptr},
-    {words::AltDeath, false, &S::altDeath, 0, 0, nullptr},
+    {words::Skill, false, nullptr, &S::skill, '1', '5', nullptr},
+    {words::Deathmatch, false, &S::deathmatch, nullptr, 0, 0, nullptr},
+    {words::AltDeath, false, &S::altDeath, nullptr, 0, 0, nullptr},
 };
 constexpr Keyword TrailingKeywords[] = {
-    {words::DevParm, false, nullptr, 0, 0, nullptr},
-    {words::Warp, false, nullptr, 0, 0, readWarp},
-    {words::ComPort, true, nullptr, 0, 0, readComPort},
-    {words::Nodes, false, &S::nodes, '2', '4', nullptr},
-    {words::Episode, false, &S::episode, '1', '3', nullptr},
-    {words::File, false, nullptr, 0, 0, readFileList},
+    {words::DevParm, false, nullptr, nullptr, 0, 0, nullptr},
+    {words::Warp, false, nullptr, nullptr, 0, 0, readWarp},
+    {words::ComPort, true, nullptr, nullptr, 0, 0, readComPort},
+    {words::Nodes, false, nullptr, &S::nodes, '2', '4', nullptr},
+    {words::Episode, false, nullptr, &S::episode, '1', '3', nullptr},
+    {words::File, false, nullptr, nullptr, 0, 0, readFileList},
 };
 
 // Every keyword in the order the reading tries them, the flags of -DEVPARM's switches from the
@@ -281,7 +282,7 @@ constexpr auto Keywords = [] {
         all[at++] = keyword;
     }
     for (const words::FlagSwitch& item : words::DevParmSwitches) {
-        all[at++] = Keyword{item.word, false, item.flag, 0, 0, nullptr};
+        all[at++] = Keyword{item.word, false, item.flag, nullptr, 0, 0, nullptr};
     }
     for (const Keyword& keyword : TrailingKeywords) {
         all[at++] = keyword;
@@ -299,14 +300,14 @@ void handleKeyword(TokenReader& in, const Keyword& keyword) {
         keyword.handler(in);
         return;
     }
-    if (keyword.field != nullptr && keyword.low != 0) {
+    if (keyword.field != nullptr) {
         const int digit = readDigit(in, keyword.low, keyword.high);
         if (digit < 0) {
             return;
         }
         core::settings.*keyword.field = static_cast<std::uint8_t>(digit);
-    } else if (keyword.field != nullptr) {
-        core::settings.*keyword.field = 1;
+    } else if (keyword.flag != nullptr) {
+        core::settings.*keyword.flag = true;
     }
     nextToken(in);
 }
@@ -350,43 +351,6 @@ void readParameters(TokenReader& in) {
 
 // ---- After reading -------------------------------------------------------------------------
 
-// Clears what the DOOM version does not offer and restores the invariants of the switches.
-void makeConsistent() {
-    core::LaunchSettings& s = core::settings;
-    if (!core::offersFastMonsters(s.doomVersion)) {
-        s.fastMonsters = 0;
-    }
-    if (!core::offersAltDeath(s.doomVersion)) {
-        s.altDeath = 0;
-    }
-    if (!core::offersDeathmatch(s.doomVersion)) {
-        s.deathmatch = 0;
-    }
-    if (!core::offersMonsterSwitches(s.doomVersion)) {
-        s.respawn = 0;
-        s.noMonsters = 0;
-    }
-    if (!core::offersNullModemGame(s.doomVersion)) {
-        s.comPort = 1;
-        if (s.playType == 3) {
-            s.playType = 1;
-        }
-    }
-    if (!core::offersNightmare(s.doomVersion) && s.skill == 5) {
-        s.skill = 3;
-    }
-    if (!core::offersIpxGame(s.doomVersion) && s.playType == 2) {
-        s.playType = 1;
-    }
-    if (s.deathmatch == 1 && s.altDeath == 1) {
-        s.deathmatch = 0;
-    }
-    if (s.noMonsters == 1) {
-        s.respawn = 0;
-        s.fastMonsters = 0;
-    }
-}
-
 } // namespace
 
 bool readPreviousLaunch() {
@@ -397,14 +361,17 @@ bool readPreviousLaunch() {
     }
     core::resetLaunchChoices();
     for (int i = 0; i < catalogue::entryCount; ++i) {
-        catalogue::entries[i]->selected = 0;
+        catalogue::entries[i]->selected = false;
     }
     findProgramName(in);
     if (!in.error) {
         readParameters(in);
     }
     closeReader(in);
-    makeConsistent();
+    // What the DOOM version lacks goes, and a hand-made launch that names both of an excluding
+    // pair of switches keeps one.
+    core::takeAwayUnoffered(core::settings);
+    core::keepFlagsApart(core::settings);
     return true;
 }
 

@@ -48,7 +48,7 @@ void analyseWhereFound(std::int16_t index) {
 std::uint32_t mapsOfMarkedFiles() {
     std::uint32_t maps = 0;
     for (std::int16_t i = 0; i < catalogue::entryCount; ++i) {
-        if (catalogue::entries[i]->selected != 0) {
+        if (catalogue::entries[i]->selected) {
             analyseWhereFound(i);
             maps |= catalogue::entries[i]->mapMask;
         }

@@ -38,7 +38,7 @@ void blankDialogRow(int row) {
 // the last entry of the page (an empty page keeps slot 1, where nothing acts), and the cursor
 // entry is drawn highlighted again after the repaint of the list.
 void placeKeyboardCursor() {
-    if (core::menuKept.mousePresent != 0) {
+    if (core::menuKept.mousePresent) {
         return;
     }
     if (entryAtCursor() < 0) {

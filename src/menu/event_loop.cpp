@@ -76,7 +76,7 @@ bool keyMatches(const KeyRow& row, std::uint16_t key) {
     case KeyTest::Scan:
         return scanCode == row.code;
     case KeyTest::ScanWithoutMouse:
-        return core::menuKept.mousePresent == 0 && scanCode == row.code;
+        return !core::menuKept.mousePresent && scanCode == row.code;
     case KeyTest::Character:
         return upperCaseKey(key) == row.code;
     }
@@ -176,14 +176,14 @@ void startWithoutMouse() {
 // cursor entry) goes back to its normal colour, and the start for a mouse takes the report.
 void takeMouseOn() {
     unhighlightField(FieldNone);
-    core::menuKept.mousePresent = 1;
+    core::menuKept.mousePresent = true;
     startWithMouse();
 }
 
 } // namespace
 
 void runMenu() {
-    bool withMouse = core::menuKept.mousePresent != 0;
+    bool withMouse = core::menuKept.mousePresent;
     if (withMouse) {
         startWithMouse();
     } else {

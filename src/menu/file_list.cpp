@@ -19,7 +19,7 @@ constexpr std::uint16_t KeyUp = 0x4800;
 constexpr std::uint16_t KeyDown = 0x5000;
 constexpr std::uint16_t KeySpace = 0x3900;
 
-bool mousePresent() { return core::menuKept.mousePresent != 0; }
+bool mousePresent() { return core::menuKept.mousePresent; }
 
 // The page that holds the last entry; 0 for an empty catalogue.
 int lastPage() {
@@ -125,7 +125,7 @@ void onFileList(std::uint16_t key) {
     bool markChanged = false;
     if (slot > 0 && ((mousePresent() && freshClick()) || (!mousePresent() && key == KeySpace))) {
         catalogue::WadEntry& entry = *catalogue::entries[listPage * SlotsPerPage + slot - 1];
-        entry.selected = entry.selected != 0 ? 0 : 1;
+        entry.selected = !entry.selected;
         markChanged = true;
     }
 

@@ -12,13 +12,13 @@ MouseState mouseState;
 std::uint16_t resetMouse() { return platform::mouseReset(); }
 
 void showPointer() {
-    if (core::menuKept.mousePresent != 0) {
+    if (core::menuKept.mousePresent) {
         platform::mouseShow();
     }
 }
 
 void hidePointer() {
-    if (core::menuKept.mousePresent != 0) {
+    if (core::menuKept.mousePresent) {
         platform::mouseHide();
     }
 }

@@ -62,14 +62,14 @@ std::string doomDirectoryPath() {
 LimitBreach checkFiles() {
     int marked = 0;
     for (int i = 0; i < catalogue::entryCount; ++i) {
-        marked += catalogue::entries[i]->selected == 1 ? 1 : 0;
+        marked += catalogue::entries[i]->selected ? 1 : 0;
     }
     if (marked > MaxMarkedFiles) {
         return {LaunchLimit::MarkedFiles, static_cast<std::size_t>(marked), ""};
     }
     for (int i = 0; i < catalogue::entryCount; ++i) {
         const catalogue::WadEntry& entry = *catalogue::entries[i];
-        if (entry.selected == 1) {
+        if (entry.selected) {
             const LaunchLimit fault = nameFault(entry);
             if (fault != LaunchLimit::None) {
                 return {fault, 0, deletionPath(entry)};
@@ -82,7 +82,7 @@ LimitBreach checkFiles() {
 LimitBreach checkPaths() {
     for (int i = 0; i < catalogue::entryCount; ++i) {
         const catalogue::WadEntry& entry = *catalogue::entries[i];
-        if (entry.selected == 1) {
+        if (entry.selected) {
             const std::string path = deletionPath(entry);
             if (path.size() > MaxDosPathLength) {
                 return {LaunchLimit::PathLength, path.size(), path};
@@ -178,7 +178,7 @@ bool launchWithinLimits() {
     printDialogLine(PromptRow, ColourRed, Prompt);
     takeDialogKey();
     endDialog();
-    if (startHighlighted && core::menuKept.mousePresent != 0) {
+    if (startHighlighted && core::menuKept.mousePresent) {
         hidePointer();
         paintStart(1);
         highlightedField = FieldStart;

@@ -26,6 +26,15 @@ const CheckBoxLayout* checkBoxOf(MenuField field) {
     return nullptr;
 }
 
+MenuField fieldOfFlag(bool core::LaunchSettings::*flag) {
+    for (const CheckBoxLayout& box : CheckBoxes) {
+        if (box.flag == flag) {
+            return layoutOf(box.piece).field;
+        }
+    }
+    return FieldNone;
+}
+
 int offeredSkills(core::DoomVersion version) {
     return NightmareOffered(version) ? SkillItems : SkillItems - 1;
 }

@@ -131,7 +131,7 @@ bool inArea(const PieceLayout& piece, Place cell, core::DoomVersion version);
 // that offer each are its piece's.
 struct CheckBoxLayout {
     Piece piece;
-    std::uint8_t core::LaunchSettings::*flag;
+    bool core::LaunchSettings::*flag;
     const char* text;
     char key;
 };
@@ -146,6 +146,9 @@ inline constexpr CheckBoxLayout CheckBoxes[] = {
 
 // The check box of a field, or nullptr when the field is none.
 const CheckBoxLayout* checkBoxOf(MenuField field);
+
+// The field of the check box that shows a flag; FieldNone for a flag without one.
+MenuField fieldOfFlag(bool core::LaunchSettings::*flag);
 
 // The list fields' items: how many there are, and the versions that offer each (the whole
 // play-type field from 1.1, the null-modem game from 1.2; NIGHTMARE from 1.2).

@@ -5,6 +5,7 @@
 
 #include "core/doom_versions.h"
 #include "core/launch_settings.h"
+#include "core/option_rules.h"
 #include "menu/input.h"
 #include "menu/layout.h"
 #include "menu/screen.h"
@@ -12,6 +13,7 @@
 namespace menu {
 namespace {
 
+using core::PlayType;
 using core::settings;
 
 constexpr Trigger Key = Trigger::Key;
@@ -42,31 +44,6 @@ void onListField(Trigger trigger, Piece piece, std::uint8_t& value, int count,
         paint(highlightedField == field ? pointerItem(piece) : 0);
     }
     showPointer();
-}
-
-// The boxes that setting a check box clears (FieldNone for none); a box without a row here
-// clears none.
-struct CheckBoxRule {
-    MenuField field;
-    MenuField clears[2];
-};
-
-constexpr CheckBoxRule CheckBoxRules[] = {
-    {FieldDeathmatch, {FieldAltDeath, FieldNone}},
-    {FieldAltDeath, {FieldDeathmatch, FieldNone}},
-    {FieldRespawn, {FieldNoMonsters, FieldNone}},
-    {FieldNoMonsters, {FieldRespawn, FieldFastMonsters}},
-    {FieldFastMonsters, {FieldNoMonsters, FieldNone}},
-};
-
-const CheckBoxRule& ruleOf(MenuField field) {
-    static constexpr CheckBoxRule ClearsNone{FieldNone, {FieldNone, FieldNone}};
-    for (const CheckBoxRule& rule : CheckBoxRules) {
-        if (rule.field == field) {
-            return rule;
-        }
-    }
-    return ClearsNone;
 }
 
 } // namespace
@@ -100,25 +77,26 @@ void onPlayType(Trigger trigger, std::uint8_t letter) {
     bool advanceValueLine = false;
     if (trigger == Key) {
         if (letter == 'T') {
-            settings.playType = nextInCycle(settings.playType, 1, offered);
+            settings.playType =
+                core::playTypeOfItem(nextInCycle(core::itemOf(settings.playType), 1, offered));
         } else {
-            advanceValueLine = (letter == 'C' && settings.playType == 3) ||
-                               (letter == 'N' && settings.playType == 2);
+            advanceValueLine = (letter == 'C' && settings.playType == PlayType::NullModem) ||
+                               (letter == 'N' && settings.playType == PlayType::Ipx);
         }
     } else {
         unhighlightField(FieldPlayType);
         if (freshClick()) {
             if (item <= offered) {
-                settings.playType = static_cast<std::uint8_t>(item);
+                settings.playType = core::playTypeOfItem(item);
             } else {
                 advanceValueLine = true;
             }
         }
     }
     if (advanceValueLine) {
-        if (settings.playType == 2) {
+        if (settings.playType == PlayType::Ipx) {
             settings.nodes = nextInCycle(settings.nodes, 2, 4);
-        } else if (settings.playType == 3) {
+        } else if (settings.playType == PlayType::NullModem) {
             settings.comPort = nextInCycle(settings.comPort, 1, 4);
         }
     }
@@ -152,7 +130,6 @@ void onCheckBox(Trigger trigger, MenuField field) {
     if (checkBoxOf(field) == nullptr) {
         return;
     }
-    const CheckBoxRule& rule = ruleOf(field);
     const CheckBoxLayout& box = *checkBoxOf(field);
     hidePointer();
     if (trigger == Pointer) {
@@ -163,20 +140,13 @@ void onCheckBox(Trigger trigger, MenuField field) {
         return;
     }
     if (freshClick() || trigger == Key) {
-        std::uint8_t& flag = settings.*box.flag;
-        flag = flag != 0 ? 0 : 1;
-        if (flag == 1) {
-            for (const MenuField cleared : rule.clears) {
-                if (cleared != FieldNone) {
-                    settings.*checkBoxOf(cleared)->flag = 0;
-                }
-            }
-        }
+        core::toggleFlag(settings, box.flag);
     }
     // The box itself, then every box it may have cleared.
     paintCheckBox(field, trigger == Pointer || highlightedField == field ? 1 : 0);
-    for (const MenuField cleared : rule.clears) {
-        if (cleared != FieldNone) {
+    for (const core::LaunchFlag flag : core::flagsClearedBy(box.flag)) {
+        if (flag != nullptr) {
+            const MenuField cleared = fieldOfFlag(flag);
             paintCheckBox(cleared, trigger == Key && highlightedField == cleared ? 1 : 0);
         }
     }

@@ -172,13 +172,13 @@ void paintPlayTypes(int highlight) {
         colours[item] = PlayTypeItemOffered[item](settings.doomVersion) ? ColourOption
                                                                         : ColourNotOffered;
     }
-    paintListItems(Piece::PlayTypes, PlayTypeTexts, PlayTypeItems, settings.playType, highlight,
+    paintListItems(Piece::PlayTypes, PlayTypeTexts, PlayTypeItems, core::itemOf(settings.playType), highlight,
                    colours);
     const Colour colour = colourFor(highlight == PlayTypeItems + 1, ColourOption);
-    if (settings.playType == 2) {
+    if (settings.playType == core::PlayType::Ipx) {
         printAt(Prefix::None, ValueLinePlace, colour, ValueLineFormat, '0' + settings.nodes,
                 PlayersText);
-    } else if (settings.playType == 3) {
+    } else if (settings.playType == core::PlayType::NullModem) {
         printAt(Prefix::None, ValueLinePlace, colour, ValueLineFormat, '0' + settings.comPort,
                 ComPortText);
     } else {
@@ -237,7 +237,7 @@ void paintFileList() {
             continue;
         }
         const catalogue::WadEntry& entry = *catalogue::entries[entryIndexOf(slot)];
-        paintEntryName(slot, entry.selected != 0 ? ColourMarkedEntry : ColourEntry);
+        paintEntryName(slot, entry.selected ? ColourMarkedEntry : ColourEntry);
         printFieldAt(Place{name.row, name.column + SummaryOffset}, ColourSummary, entry.infoText,
                      SummaryWidth);
     }
@@ -247,7 +247,7 @@ void paintListEntry(int slot, bool highlighted) {
     if (!slotHoldsEntry(slot)) {
         return;
     }
-    const bool selected = catalogue::entries[entryIndexOf(slot)]->selected != 0;
+    const bool selected = catalogue::entries[entryIndexOf(slot)]->selected;
     const Colour colour = highlighted ? (selected ? ColourMarkedHighlight : ColourHighlight)
                                       : (selected ? ColourMarkedEntry : ColourEntry);
     paintEntryName(slot, colour);
@@ -280,7 +280,7 @@ void unhighlightField(std::uint8_t nextField) {
 void paintFirstScreen() {
     listPage = 0;
     initVideo();
-    core::menuKept.videoModeSet = 1;
+    core::menuKept.videoModeSet = true;
     printAt(Prefix::None, TitlePlace, ColourButton, "%s", TitleText);
     printAt(Prefix::None, PageLabelPlace, ColourButton, "PAGE");
     paintEpisodes(0);

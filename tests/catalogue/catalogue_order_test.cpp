@@ -79,8 +79,8 @@ TEST_F(CatalogueOrder, InfoKeysEndAtTheirFirstZeroByteAndCompareAsUnsignedBytes)
     for (const auto& [name, infoText] : files) {
         addEntry(0, "\\W", name).infoText = infoText;
     }
-    core::setup.sortFiles = 1;
-    core::setup.sortByName = 0;
+    core::setup.sortFiles = true;
+    core::setup.sortByName = false;
     sortCatalogue();
     EXPECT_EQ(order(), "\\W ZEROB.WAD\n\\W ZEROA.WAD\n\\W MARK.WAD\n\\W LOWER.WAD\n"
                        "\\W HIGH.WAD\n");
@@ -92,7 +92,7 @@ TEST_F(CatalogueOrder, SortsAReversedThousandInFull) {
         std::snprintf(name, sizeof name, "F%03d.WAD", i);
         addEntry(0, ".", name);
     }
-    core::setup.sortFiles = 1;
+    core::setup.sortFiles = true;
     sortCatalogue();
     for (int i = 0; i < 1000; ++i) {
         char name[16];

@@ -220,7 +220,7 @@ TEST_F(WadInfoFile, AThousandLinesAreReadAtOnce) {
                  ".WAD E1M1-9 sm           \r\n";
     }
     infoFile(lines);
-    core::setup.noSearch = 1;
+    core::setup.noSearch = true;
     const platform::BlockReadCounts before = platform::blockReadCounts();
     ASSERT_EQ(read(), -1) << run.error;
     EXPECT_EQ(entryCount, 1000);
@@ -318,7 +318,7 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
              huge + " " + huge + " " + huge +
              "\r\n"
              "26 \\WADS LAST.WAD");
-    core::setup.noSearch = 1;
+    core::setup.noSearch = true;
     ASSERT_EQ(read(), -1) << run.error;
     EXPECT_EQ(entriesWithTexts(), "0 \\WADS Z.WAD|Z       |" + text(" E1M1") +
                                       "||\n"
@@ -358,7 +358,7 @@ TEST_F(WadInfoFile, NosearchSkipsLinesThatNameNoDosFile) {
         SCOPED_TRACE(std::string(c.directory) + " " + c.fileName);
         infoFile(std::string("0 ") + c.directory + " " + c.fileName + " x\r\n" +
                  "0 \\WADS LAST.WAD x\r\n");
-        core::setup.noSearch = 1;
+        core::setup.noSearch = true;
         ASSERT_EQ(read(), -1) << run.error;
         const std::string entries = entriesWithTexts();
         EXPECT_EQ(entries.find(c.fileName) != std::string::npos, c.usable) << entries;
@@ -373,7 +373,7 @@ TEST_F(WadInfoFile, NosearchTakesAThousandLinesAndIgnoresTheRest) {
         lines += "0 . F" + std::to_string(i) + ".WAD x\r\n";
     }
     infoFile(lines);
-    core::setup.noSearch = 1;
+    core::setup.noSearch = true;
     ASSERT_EQ(read(), -1) << run.error;
     EXPECT_EQ(entryCount, 1000);
     EXPECT_EQ(cattest::entry(999).fileName, "F999.WAD");

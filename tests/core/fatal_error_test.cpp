@@ -30,7 +30,7 @@ TEST(FatalError, RestoresTheScreenReturnsToTheStartReleasesAndExits) {
     // The menu is on the screen, the search stands in a directory of another drive, and every
     // list holds records.
     ASSERT_TRUE(display.setMode());
-    core::menuKept.videoModeSet = 1;
+    core::menuKept.videoModeSet = true;
     platform::selectDrive(4);
     ASSERT_TRUE(platform::changeDirectory("\\WADS"));
     for (int i = 0; i < 3; ++i) {

@@ -84,7 +84,7 @@ struct LaunchTree {
 // The launch settings as one line, for readable comparisons.
 inline std::string describe(const core::LaunchSettings& s) {
     return "episode " + std::to_string(s.episode) + " level " + std::to_string(s.level) +
-           " skill " + std::to_string(s.skill) + " playType " + std::to_string(s.playType) +
+           " skill " + std::to_string(s.skill) + " playType " + std::to_string(core::itemOf(s.playType)) +
            " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
            std::to_string(s.deathmatch) + " alt " + std::to_string(s.altDeath) + " respawn " +
            std::to_string(s.respawn) + " nomon " + std::to_string(s.noMonsters) + " fast " +
@@ -95,7 +95,7 @@ inline std::string describe(const core::LaunchSettings& s) {
 inline std::string selectedEntries() {
     std::string text;
     for (int i = 0; i < catalogue::entryCount; ++i) {
-        if (catalogue::entries[i]->selected == 1) {
+        if (catalogue::entries[i]->selected) {
             text += (text.empty() ? "" : " ") + std::to_string(i);
         }
     }

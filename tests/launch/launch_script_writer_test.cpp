@@ -34,10 +34,10 @@ TEST(LaunchScriptWriter, CommandLineFormOfTheWorkedExample) {
     testsupport::MemoryDisplay display;
     display.modeSet = true;
     LaunchTree launch("C:\\TOOLS", &display);
-    core::menuKept.videoModeSet = 1;
+    core::menuKept.videoModeSet = true;
     core::settings.doomVersion = 2;
     core::settings.skill = 4;
-    core::settings.deathmatch = 1;
+    core::settings.deathmatch = true;
     core::settings.episode = 2;
     core::settings.level = 5;
     LaunchTree::addEntry(0, "\\WADS", "OTHER.WAD", false);
@@ -56,9 +56,9 @@ TEST(LaunchScriptWriter, CommandLineFormOfTheWorkedExample) {
 TEST(LaunchScriptWriter, ResponseFileFormOfTheWorkedExample) {
     LaunchTree launch("C:\\TOOLS");
     core::settings.doomVersion = 5;
-    core::settings.playType = 2;
+    core::settings.playType = core::PlayType::Ipx;
     core::settings.nodes = 3;
-    core::settings.fastMonsters = 1;
+    core::settings.fastMonsters = true;
     core::setup.doomDrive = DriveD;
     core::setup.doomDirectory = "\\DOOM";
     LaunchTree::addEntry(DriveD, "\\DOOM\\WADS", "A.WAD");
@@ -113,8 +113,8 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
         {"-DEVPARM once, before the first monster switch, warp without -EPISODE",
          [] {
              core::settings.doomVersion = 6;
-             core::settings.respawn = 1;
-             core::settings.fastMonsters = 1;
+             core::settings.respawn = true;
+             core::settings.fastMonsters = true;
              core::settings.episode = 3;
              core::settings.level = 9;
          },
@@ -123,21 +123,21 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
         {"-DEVPARM with -NOMONSTERS alone",
          [] {
              core::settings.doomVersion = 2;
-             core::settings.noMonsters = 1;
+             core::settings.noMonsters = true;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -DEVPARM -NOMONSTERS\n", nullptr},
         {"no -DEVPARM without monster switches or warp; -EPISODE at level 1",
          [] {
              core::settings.doomVersion = 2;
              core::settings.skill = 5;
-             core::settings.deathmatch = 1;
+             core::settings.deathmatch = true;
              core::settings.episode = 2;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM -SKILL 5 -DEATHMATCH -EPISODE 2\n", nullptr},
         {"null-modem on COM2, command line",
          [] {
              core::settings.doomVersion = 2;
-             core::settings.playType = 3;
+             core::settings.playType = core::PlayType::NullModem;
              core::settings.comPort = 2;
              core::settings.skill = 1;
          },
@@ -145,23 +145,23 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
         {"null-modem on COM4, response file",
          [] {
              core::settings.doomVersion = 666;
-             core::settings.playType = 3;
+             core::settings.playType = core::PlayType::NullModem;
              core::settings.comPort = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| SERSETUP @C:\\TOOLS\\START.OPT\n", "-COM4\n"},
         {"IPX on the command line",
          [] {
              core::settings.doomVersion = 1;
-             core::settings.playType = 2;
+             core::settings.playType = core::PlayType::Ipx;
              core::settings.nodes = 4;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| IPXSETUP -NODES 4\n", nullptr},
         {"deathmatch 2.0 and the extra switches in table order",
          [] {
              core::settings.doomVersion = 5;
-             core::settings.altDeath = 1;
-             core::extraSwitches[4].enabled = 1;
-             core::extraSwitches[0].enabled = 1;
+             core::settings.altDeath = true;
+             core::extraSwitches[4].enabled = true;
+             core::extraSwitches[0].enabled = true;
          },
          "C:\\TOOLS", "@ECHO OFF\nECHO.| DOOM @C:\\TOOLS\\START.OPT\n",
          "-DEATHMATCH\n-ALTDEATH\n-NOJOY\n-NOSOUND\n"},
@@ -181,7 +181,7 @@ TEST(LaunchScriptWriter, ParameterListAndPaths) {
              doomOnD();
              filesEverywhere();
              for (int i = 1; i <= 3; ++i) {
-                 catalogue::entries[i]->selected = 0;
+                 catalogue::entries[i]->selected = false;
              }
          },
          "C:\\TOOLS",

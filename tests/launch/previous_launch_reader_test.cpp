@@ -35,8 +35,8 @@ void doomOnDWithCatalogue() {
 void makeMenuChoices() {
     core::settings.skill = 1;
     core::settings.level = 4;
-    core::settings.respawn = 1;
-    catalogue::entries[4]->selected = 1;
+    core::settings.respawn = true;
+    catalogue::entries[4]->selected = true;
 }
 
 const char* const BatHead = "@ECHO OFF\r\nD:\r\nCD \\DOOM\r\nECHO.| ";
@@ -63,31 +63,31 @@ void noChange(core::LaunchSettings&) {}
 TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
     const Case cases[] = {
         {"both deathmatch switches give deathmatch 2.0 alone", 5, responseBat("DOOM"),
-         "-DEATHMATCH\r\n-ALTDEATH\r\n", [](auto& s) { s.altDeath = 1; }, ""},
+         "-DEATHMATCH\r\n-ALTDEATH\r\n", [](auto& s) { s.altDeath = true; }, ""},
         {"-NODES 2 and the reading goes on", 5, responseBat("IPXSETUP"),
          "-NODES\r\n2\r\n-SKILL\r\n1\r\n",
          [](auto& s) {
-             s.playType = 2;
+             s.playType = core::PlayType::Ipx;
              s.skill = 1;
          },
          ""},
         {"-NODES 4 on the command line", 2, commandLineBat("IPXSETUP -NODES 4"), std::nullopt,
          [](auto& s) {
-             s.playType = 2;
+             s.playType = core::PlayType::Ipx;
              s.nodes = 4;
          },
          ""},
         {"-COM2", 5, responseBat("SERSETUP"), "-COM2\r\n-SKILL\r\n1\r\n",
          [](auto& s) {
-             s.playType = 3;
+             s.playType = core::PlayType::NullModem;
              s.comPort = 2;
              s.skill = 1;
          },
          ""},
         {"-COM5 stops the reading", 5, responseBat("SERSETUP"), "-COM5\r\n-SKILL\r\n1\r\n",
-         [](auto& s) { s.playType = 3; }, ""},
+         [](auto& s) { s.playType = core::PlayType::NullModem; }, ""},
         {"-COMX stops the reading", 5, responseBat("SERSETUP"), "-COMX\r\n-SKILL\r\n1\r\n",
-         [](auto& s) { s.playType = 3; }, ""},
+         [](auto& s) { s.playType = core::PlayType::NullModem; }, ""},
         {"a warp whose level is bad keeps its episode", 5, responseBat("DOOM"),
          "-WARP\r\n2\r\n0\r\n-SKILL\r\n1\r\n", [](auto& s) { s.episode = 2; }, ""},
         {"a warp cut off by the end of the file keeps its episode", 5, responseBat("DOOM"),
@@ -95,21 +95,21 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         {"a warp whose episode is bad sets nothing", 5, responseBat("DOOM"), "-WARP\r\n4\r\n2\r\n",
          noChange, ""},
         {"a skill of two characters stops the reading", 5, responseBat("DOOM"),
-         "-FAST\r\n-SKILL\r\n11\r\n-RESPAWN\r\n", [](auto& s) { s.fastMonsters = 1; }, ""},
+         "-FAST\r\n-SKILL\r\n11\r\n-RESPAWN\r\n", [](auto& s) { s.fastMonsters = true; }, ""},
         {"-EPISODE, and every monster switch with -DEVPARM passed over", 5, responseBat("DOOM"),
          "-DEVPARM\r\n-RESPAWN\r\n-FAST\r\n-EPISODE\r\n3\r\n",
          [](auto& s) {
-             s.respawn = 1;
-             s.fastMonsters = 1;
+             s.respawn = true;
+             s.fastMonsters = true;
              s.episode = 3;
          },
          ""},
         {"-NOMONSTERS clears respawn and fast", 5, responseBat("DOOM"),
-         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = 1; }, ""},
+         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = true; }, ""},
         {"version 2 drops fast and deathmatch 2.0", 2,
          commandLineBat("DOOM -DEATHMATCH -ALTDEATH -FAST -SKILL 5"), std::nullopt,
          [](auto& s) {
-             s.deathmatch = 1;
+             s.deathmatch = true;
              s.skill = 5;
          },
          ""},
@@ -122,7 +122,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          ""},
         {"version 1 keeps IPX", 1, commandLineBat("IPXSETUP -NODES 3"), std::nullopt,
          [](auto& s) {
-             s.playType = 2;
+             s.playType = core::PlayType::Ipx;
              s.nodes = 3;
          },
          ""},
@@ -134,21 +134,21 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         {"an empty START.BAT resets everything", 5, "", std::nullopt, noChange, ""},
         {"a response file that cannot be opened keeps the program", 5,
          commandLineBat("IPXSETUP @C:\\NOWHERE\\START.OPT -SKILL 1"), std::nullopt,
-         [](auto& s) { s.playType = 2; }, ""},
+         [](auto& s) { s.playType = core::PlayType::Ipx; }, ""},
         {"what was read before the response file stays", 5,
          commandLineBat("DOOM -SKILL 2 @C:\\TOOLS\\START.OPT"), "-FAST\r\n",
          [](auto& s) {
              s.skill = 2;
-             s.fastMonsters = 1;
+             s.fastMonsters = true;
          },
          ""},
         {"head and tail tokens are passed over", 4,
          "@ECHO OFF\r\nD:\r\nCD \\DOOM\r\nECHO.| DOOM -RESPAWN\r\nC:\r\nCD \\TOOLS\r\n",
-         std::nullopt, [](auto& s) { s.respawn = 1; }, ""},
+         std::nullopt, [](auto& s) { s.respawn = true; }, ""},
         {"a DOOM directory named like a program is not the program", 2,
          "@ECHO OFF\r\nCD DOOM\r\nECHO.| IPXSETUP -NODES 3\r\nCD \\TOOLS\r\n", std::nullopt,
          [](auto& s) {
-             s.playType = 2;
+             s.playType = core::PlayType::Ipx;
              s.nodes = 3;
          },
          ""},
@@ -156,7 +156,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          "@echo off\r\necho.| ipxSetup @c:\\tools\\start.opt\r\n",
          "-nodes\r\n3\r\n-Skill\r\n4\r\n-file\r\nwads\\b.wad\r\n",
          [](auto& s) {
-             s.playType = 2;
+             s.playType = core::PlayType::Ipx;
              s.nodes = 3;
              s.skill = 4;
          },
@@ -173,7 +173,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
         {"a path too long for DOS names no entry", 5, responseBat("DOOM"),
          "-FILE\r\nC:\\" + std::string(300, 'X') + "\\A.WAD\r\nC:\\WADS\\A.WAD\r\n", noChange, "0"},
         {"a token longer than 255 characters is skipped whole", 5, responseBat("DOOM"),
-         std::string(300, 'Q') + "-SKILL\r\n-FAST\r\n", [](auto& s) { s.fastMonsters = 1; }, ""},
+         std::string(300, 'Q') + "-SKILL\r\n-FAST\r\n", [](auto& s) { s.fastMonsters = true; }, ""},
         {"a name of nine characters stops the reading", 5, responseBat("DOOM"),
          "-FILE\r\nWADS\\B.WAD\r\nTOOLONGNM.WAD\r\nE.WAD\r\n", noChange, "1"},
         {"a file that is not a WAD stops the reading", 5, responseBat("DOOM"),
@@ -198,7 +198,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          commandLineBat("DOOM @C:\\TOOLS\\START.OPT @C:\\TOOLS\\NONE.OPT -FAST"), "-SKILL\r\n2\r\n",
          [](auto& s) {
              s.skill = 2;
-             s.fastMonsters = 1;
+             s.fastMonsters = true;
          },
          ""},
         {"\".\\\" before a name is the current directory", 5, responseBat("DOOM"),
@@ -207,7 +207,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          "-SKILL\r\n2\r\n@C:\\TOOLS\\START.OPT\r\n@C:\\TOOLS\\START.OPT\r\n-FAST\r\n",
          [](auto& s) {
              s.skill = 2;
-             s.fastMonsters = 1;
+             s.fastMonsters = true;
          },
          ""},
     };
@@ -239,7 +239,7 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
 TEST(PreviousLaunchReader, ExtraSwitchesAndTheCatalogueStayAsTheyAre) {
     LaunchTree launch;
     core::settings.doomVersion = 5;
-    core::extraSwitches[1].enabled = 1;
+    core::extraSwitches[1].enabled = true;
     doomOnDWithCatalogue();
     launch.putStartFile("START.BAT", responseBat("DOOM"));
     launch.putStartFile("START.OPT", "-NOJOY\r\n-NOSOUND\r\n-FILE\r\nE.WAD\r\n");

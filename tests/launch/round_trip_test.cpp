@@ -75,19 +75,19 @@ core::LaunchSettings settingsFor(std::mt19937& random, std::int16_t version) {
     s.level = static_cast<std::uint8_t>(between(random, 1, 9));
     s.skill = static_cast<std::uint8_t>(between(random, 1, version < 2 ? 4 : 5));
     const int highestPlayType = version == 0 ? 1 : (version < 2 ? 2 : 3);
-    s.playType = static_cast<std::uint8_t>(between(random, 1, highestPlayType));
+    s.playType = core::playTypeOfItem(between(random, 1, highestPlayType));
     if (version >= 1) {
         s.nodes = static_cast<std::uint8_t>(between(random, 2, 4));
     }
     if (version >= 2) {
         s.comPort = static_cast<std::uint8_t>(between(random, 1, 4));
         s.noMonsters = flag(random);
-        s.respawn = s.noMonsters == 1 ? 0 : flag(random);
+        s.respawn = s.noMonsters ? false : flag(random);
         const int match = between(random, 0, version >= 5 ? 2 : 1);
         s.deathmatch = match == 1 ? 1 : 0;
         s.altDeath = match == 2 ? 1 : 0;
     }
-    if (version >= 5 && s.noMonsters == 0) {
+    if (version >= 5 && !s.noMonsters) {
         s.fastMonsters = flag(random);
     }
     return s;
@@ -202,10 +202,10 @@ std::string expectedSelection(const Generated& g) {
 // What the files carry: nodes and COM port are written only for the play types that use them.
 core::LaunchSettings expectedSettings(const Generated& g) {
     core::LaunchSettings s = g.settings;
-    if (s.playType != 2) {
+    if (s.playType != core::PlayType::Ipx) {
         s.nodes = 2;
     }
-    if (s.playType != 3) {
+    if (s.playType != core::PlayType::NullModem) {
         s.comPort = 1;
     }
     return s;

@@ -162,7 +162,7 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
         // An exit releases the catalogue: each case starts with its own.
         catalogue::releaseCatalogue();
         add({'C', 0, "\\WADS", "GONE.WAD", "", true});
-        core::menuKept.videoModeSet = 1;
+        core::menuKept.videoModeSet = true;
         menu::highlightedField = menu::FieldLevel;
         menu::mouseState.leftDown = c.leftDown;
         menu::mouseState.leftHeld = c.leftHeld;
@@ -186,7 +186,7 @@ TEST_F(AutoSelect, OnlyAFreshClickOrTheKeyReadsTheDisk) {
 TEST_F(AutoSelect, PointerIsShownAgainWhenTheHandlerReturns) {
     testsupport::ScriptedInput mouse(true);
     platform::installDevices(&display, &mouse, &mouse);
-    core::menuKept.mousePresent = 1;
+    core::menuKept.mousePresent = true;
     add({'C', 0, "\\WADS", "MAP.WAD", "E1M4 THINGS", true});
     menu::mouseState.leftDown = 1;
     menu::onAutoSelect(menu::Trigger::Pointer);
@@ -202,7 +202,7 @@ TEST_F(AutoSelect, MarkedFileRemovedSinceTheStartEndsTheRunOnTheRestoredScreen) 
     add({'C', 0, "\\WADS", "GONE.WAD", "E1M1 THINGS", true});
     std::filesystem::remove(tree.path("c/WADS/GONE.WAD"));
     display.setMode();
-    core::menuKept.videoModeSet = 1;
+    core::menuKept.videoModeSet = true;
     const int exitCode = testsupport::exitCodeOf([] { menu::onAutoSelect(menu::Trigger::Key); });
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(run.error, "ERROR - Error opening file GONE.WAD\n");

@@ -220,7 +220,7 @@ TEST_F(EventLoop, MouseAreasHandTheCellToTheirFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setUp(true, c.version, 60);
-        core::settings.playType = 2;
+        core::settings.playType = core::PlayType::Ipx;
         script().moveTo(3, 6).moveTo(c.column, c.row);
         runMenu();
         EXPECT_EQ(highlightedField, c.field);

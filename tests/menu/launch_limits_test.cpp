@@ -176,7 +176,7 @@ TEST(LaunchLimits, EachLimitAtAndPastItsFigureInTheOrderChecked) {
         {"an unmarked file that is gone is no breach",
          [](LimitTree& t) {
              t.markedFiles(2);
-             catalogue::entries[1]->selected = 0;
+             catalogue::entries[1]->selected = false;
              std::filesystem::remove(t.tree.path("c/WADS/F2.WAD"));
          },
          LaunchLimit::None, 0, "", "", ""},
@@ -376,7 +376,7 @@ TEST_F(LaunchLimitsDialog, WithAMouseEnterHandsTheHighlightBackToTheFieldUnderTh
 TEST_F(LaunchLimitsDialog, WithinTheLimitsTheStartEndsTheMenu) {
     setUp(testsupport::MouseKind::None);
     for (int i = 1; i < catalogue::entryCount; ++i) {
-        catalogue::entries[i]->selected = 0;
+        catalogue::entries[i]->selected = false;
     }
     tree.write("c/WADS/W11.WAD", "PWAD");
     script->press(key::Enter);

@@ -85,8 +85,8 @@ class MenuTest : public ::testing::Test {
 
     ScriptedInput& script() { return *input; }
 
-    static bool selected(int number) { return catalogue::entries[number - 1]->selected != 0; }
-    static void select(int number) { catalogue::entries[number - 1]->selected = 1; }
+    static bool selected(int number) { return catalogue::entries[number - 1]->selected; }
+    static void select(int number) { catalogue::entries[number - 1]->selected = true; }
 
     // The first screen, then the menu on the script until it starts, exits or runs out.
     MenuEnd runMenu() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "menu_fixture.h"
@@ -11,8 +12,16 @@ namespace menutest {
 namespace {
 
 using namespace menu;
-using Flag = std::uint8_t core::LaunchSettings::*;
 using core::LaunchSettings;
+
+// A setting of any of the three kinds, read as the number the menu shows for it.
+using Flag = std::variant<std::uint8_t LaunchSettings::*, bool LaunchSettings::*,
+                          core::PlayType LaunchSettings::*>;
+
+int valueOf(Flag flag) {
+    return std::visit(
+        [](auto member) { return static_cast<int>(core::settings.*member); }, flag);
+}
 
 class OptionFields : public MenuTest {};
 
@@ -81,7 +90,7 @@ TEST_F(OptionFields, KeysCycleEveryValueWithinTheVersionLimits) {
         script().type(c.keys);
         EXPECT_TRUE(runMenu().scriptRanOut);
         for (const auto& [flag, value] : c.expected) {
-            EXPECT_EQ(core::settings.*flag, value);
+            EXPECT_EQ(valueOf(flag), value);
         }
         // A key repaints its field from the new values: the screen is the first screen of the
         // same settings, less the highlighted first entry.
@@ -94,9 +103,9 @@ TEST_F(OptionFields, KeysCycleEveryValueWithinTheVersionLimits) {
 
 TEST_F(OptionFields, ClearedBoxesAreRedrawnWithTheBoxThatClearedThem) {
     setUp(false, 5, 1);
-    core::settings.deathmatch = 1;
-    core::settings.respawn = 1;
-    core::settings.fastMonsters = 1;
+    core::settings.deathmatch = true;
+    core::settings.respawn = true;
+    core::settings.fastMonsters = true;
     script().type("vm");
     runMenu();
     EXPECT_EQ(textAt(8, 56, 25), "[ ] (D)EATHMATCH!        ");
@@ -108,7 +117,7 @@ TEST_F(OptionFields, ClearedBoxesAreRedrawnWithTheBoxThatClearedThem) {
 
 TEST_F(OptionFields, ClickOnACheckBoxTogglesItHighlightedAndRedrawsWhatItCleared) {
     setUp(true, 5, 1);
-    core::settings.noMonsters = 1;
+    core::settings.noMonsters = true;
     script().click(30, 9); // respawn, text row 10
     runMenu();
     EXPECT_EQ(core::settings.respawn, 1);
@@ -185,7 +194,7 @@ TEST_F(OptionFields, ClicksOnListsSetTheirValueDirectly) {
         setUp(true, c.version, 1);
         script().click(c.column, c.row);
         runMenu();
-        EXPECT_EQ(core::settings.*c.flag, c.expected);
+        EXPECT_EQ(valueOf(c.flag), c.expected);
     }
 }
 
@@ -203,7 +212,7 @@ TEST_F(OptionFields, PlayTypeFieldHighlightsOnlyWhatTheVersionOffers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << " row " << c.row);
         setUp(true, c.version, 1);
-        core::settings.playType = 2;
+        core::settings.playType = core::PlayType::Ipx;
         script().moveTo(60, c.row);
         runMenu();
         EXPECT_EQ(highlightedField, c.highlighted);
@@ -233,11 +242,11 @@ TEST_F(OptionFields, ClickOnTheValueLineAdvancesPlayersOrPortOfTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playType);
         setUp(true, 2, 1);
-        core::settings.playType = static_cast<std::uint8_t>(c.playType);
+        core::settings.playType = core::playTypeOfItem(c.playType);
         script().click(70, 5);
         runMenu();
-        EXPECT_EQ(core::settings.*c.flag, c.expected);
-        EXPECT_EQ(core::settings.playType, c.playType);
+        EXPECT_EQ(valueOf(c.flag), c.expected);
+        EXPECT_EQ(core::itemOf(core::settings.playType), c.playType);
         EXPECT_EQ(highlightedField, FieldPlayType);
     }
     // The line of the null-modem game shows the new port at once, highlighted.

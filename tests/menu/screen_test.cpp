@@ -100,28 +100,28 @@ TEST_F(Screen, FirstScreenOfEachVersionMatchesItsGoldenFile) {
     };
     const Case cases[] = {
         {0, "first_screen_v0.txt",
-         [] { core::settings.fastMonsters = 1; }},
+         [] { core::settings.fastMonsters = true; }},
         {1, "first_screen_v1.txt",
          [] {
-             core::settings.playType = 2;
+             core::settings.playType = core::PlayType::Ipx;
              core::settings.nodes = 4;
              core::settings.skill = 4;
          }},
         {2, "first_screen_v2.txt",
          [] {
-             core::settings.playType = 3;
+             core::settings.playType = core::PlayType::NullModem;
              core::settings.comPort = 2;
              core::settings.skill = 5;
-             core::settings.deathmatch = 1;
-             core::settings.respawn = 1;
+             core::settings.deathmatch = true;
+             core::settings.respawn = true;
          }},
         {5, "first_screen_v5.txt",
          [] {
              core::settings.episode = 3;
              core::settings.level = 9;
              core::settings.skill = 1;
-             core::settings.altDeath = 1;
-             core::settings.fastMonsters = 1;
+             core::settings.altDeath = true;
+             core::settings.fastMonsters = true;
          }},
     };
     for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(Screen, GreyedOptionsFollowTheVersion) {
 TEST_F(Screen, GreyedBoxesStillShowTheirFlagsAndNightmareNeverShowsTheMark) {
     setUp(false, 0, 1);
     core::settings.skill = 5; // not reachable on version 0, yet never marked there
-    core::settings.noMonsters = 1;
+    core::settings.noMonsters = true;
     paintFirstScreen();
     EXPECT_EQ(textAt(7, 28, 4), "[ ] ");
     EXPECT_EQ(textAt(9, 28, 25), "[X] No (M)onsters        ");
@@ -202,9 +202,9 @@ TEST_F(Screen, PlayersOrComLineFollowsThePlayTypeAndIsBlankedForAlone) {
         setUp(false, 2, 1);
         paintFirstScreen();
         // Over a longer line of the IPX game first, so that the blanking shows.
-        core::settings.playType = 2;
+        core::settings.playType = core::PlayType::Ipx;
         paintPlayTypes(0);
-        core::settings.playType = static_cast<std::uint8_t>(c.playType);
+        core::settings.playType = core::playTypeOfItem(c.playType);
         core::settings.nodes = static_cast<std::uint8_t>(c.nodes);
         core::settings.comPort = static_cast<std::uint8_t>(c.comPort);
         paintPlayTypes(c.highlight);
@@ -216,7 +216,7 @@ TEST_F(Screen, PlayersOrComLineFollowsThePlayTypeAndIsBlankedForAlone) {
 
 TEST_F(Screen, PlayTypeItemsCarryTheMarkAndTheHighlight) {
     setUp(false, 2, 1);
-    core::settings.playType = 2;
+    core::settings.playType = core::PlayType::Ipx;
     paintFirstScreen();
     paintPlayTypes(3);
     EXPECT_EQ(textAt(3, 56, 25), "[ ] Alone                ");

@@ -363,7 +363,7 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
         ScriptedInput mouse(true);
         mouse.press(key::of('y'));
         platform::installDevices(&display, &mouse, &mouse);
-        core::menuKept.mousePresent = 1;
+        core::menuKept.mousePresent = true;
         menu::listPage = 0;
         core::menuKept.listCursor = 5;
         menu::highlightedField = c.field;
@@ -386,7 +386,7 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
             EXPECT_EQ(catalogue::entryCount, 5);
         }
         platform::installDevices(&display, &keys, &keys);
-        core::menuKept.mousePresent = 0;
+        core::menuKept.mousePresent = false;
     }
 }
 
@@ -427,7 +427,7 @@ TEST_F(WadDeletion, KeyboardCursorLandsOnAnEntryAndIsShown) {
 
 TEST_F(WadDeletion, SelectedEntryUnderTheKeyboardCursorIsLightGreen) {
     addWads(4);
-    catalogue::entries[2]->selected = 1;
+    catalogue::entries[2]->selected = true;
     showList(0, 4);
     keys.press(key::of('y'));
     menu::onDelete();
