@@ -7,11 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/host/dos_names.h"
+#include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
 
 namespace {
 
 using namespace platform::dosnames;
+using platform::dosnames::dosbox::assignDosNames;
 
 void check(bool condition) {
     if (!condition) {

@@ -1,15 +1,24 @@
-// DOSBox's 8.3 names for host names, the names it opens, and DOS wildcard matching.
+// DOSBox's 8.3 names for host names, the names it opens, DOS wildcard matching, and the
+// naming dialect that the DOS layer names a mounted directory's entries by.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/host/dos_names.h"
+#include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
+#include "support/dos_tree.h"
 
 namespace {
 
-using platform::dosnames::assignDosNames;
-using platform::dosnames::isOpenableName;
 using platform::dosnames::matchesPattern;
+using platform::dosnames::dosbox::assignDosNames;
+using platform::dosnames::dosbox::isOpenableName;
 
 std::string nameAlone(const std::string& hostName) {
     return assignDosNames({hostName}).at(0);
@@ -217,6 +226,106 @@ TEST(DosNames, WildcardsMatchBaseAndExtensionSeparately) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
         EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches);
     }
+}
+
+// A made-up dialect unlike DOSBox's in each of its three rules: a name is cut to 8.3 rather
+// than given a numbered alias, '+' becomes '_', and a device name opens while '+' would not.
+std::string cutName(std::string_view host) {
+    if (host == "." || host == "..") {
+        return std::string(host);
+    }
+    std::string name;
+    for (const char c : host) {
+        if (c != ' ') {
+            name += c == '+' ? '_' : c;
+        }
+    }
+    return platform::dosnames::shortFormOf(name);
+}
+
+std::vector<std::string> cutNames(const std::vector<std::string>& hostNames) {
+    std::vector<std::string> names;
+    for (const std::string& host : hostNames) {
+        names.push_back(cutName(host));
+    }
+    return names;
+}
+
+// Plain when nothing was cut: only the cut names go through cutNames.
+bool plainCutName(std::string_view host, std::string& name) {
+    name = cutName(host);
+    std::string whole(host);
+    for (char& c : whole) {
+        c = c == '+' ? '_' : platform::dosnames::upperOf(c);
+    }
+    return name == whole;
+}
+
+bool opensCutName(std::string_view dosName) {
+    return !dosName.empty() && dosName != "." && dosName != ".." &&
+           dosName.find('+') == std::string_view::npos;
+}
+
+const platform::dosnames::NamingDialect CutDialect{"cut to 8.3", cutNames, plainCutName,
+                                                   opensCutName};
+
+// Every match of a search as its names, in the order found.
+std::string namesFound(std::string_view pattern) {
+    platform::FindState state;
+    platform::FoundFile found;
+    std::string names;
+    for (bool more = platform::findFirst(pattern, 0x27, state, found); more;
+         more = platform::findNext(state, found)) {
+        names += (names.empty() ? "" : " ") + found.name;
+    }
+    return names;
+}
+
+class NamingDialects : public ::testing::Test {
+  protected:
+    void TearDown() override { platform::dosnames::resetNamingDialect(); }
+};
+
+// The DOS layer lists and opens a mounted directory's entries by the dialect in use: DOSBox's
+// from the start, the one set in its place, and DOSBox's again after the reset. PLAIN's names
+// are named by each dialect's fast path (plainDosName), LONG's by its full rules.
+TEST_F(NamingDialects, TheDosLayerNamesEntriesByTheDialectInUse) {
+    enum class Step : std::uint8_t { AtStart, Set, Reset };
+    struct Case {
+        Step step;
+        const char* dialect;
+        const char* plain;
+        const char* longNames;
+        const char* longFile; // opens the host file "long file name.wad"
+    };
+    const Case cases[] = {
+        {Step::AtStart, "DOSBox 0.74", "DOOM.WAD X+Y.WAD", "DOOM.WAD LONGFI~1.WAD",
+         "C:\\LONG\\LONGFI~1.WAD"},
+        {Step::Set, "cut to 8.3", "CON.WAD DOOM.WAD X_Y.WAD", "DOOM.WAD LONGFILE.WAD",
+         "C:\\LONG\\LONGFILE.WAD"},
+        {Step::Reset, "DOSBox 0.74", "DOOM.WAD X+Y.WAD", "DOOM.WAD LONGFI~1.WAD",
+         "C:\\LONG\\LONGFI~1.WAD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialect);
+        if (c.step == Step::Set) {
+            platform::dosnames::setNamingDialect(CutDialect);
+        } else if (c.step == Step::Reset) {
+            platform::dosnames::resetNamingDialect();
+        }
+        EXPECT_STREQ(platform::dosnames::namingDialect().name, c.dialect);
+        testsupport::DosTree tree;
+        for (const char* host : {"x+y.wad", "con.wad", "doom.wad"}) {
+            tree.write(std::string("c/PLAIN/") + host, host);
+        }
+        for (const char* host : {"long file name.wad", "doom.wad"}) {
+            tree.write(std::string("c/LONG/") + host, host);
+        }
+        EXPECT_EQ(namesFound("C:\\PLAIN\\*.*"), c.plain);
+        EXPECT_EQ(namesFound("C:\\LONG\\*.*"), c.longNames);
+        EXPECT_EQ(platform::hostPathOf(c.longFile), tree.path("c/LONG/long file name.wad"));
+    }
+    EXPECT_EQ(&platform::dosnames::namingDialect(), &platform::dosnames::dosbox::dialect);
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 #include <set>
 
 #include "platform/dos.h"
+#include "platform/dos_names_dosbox.h"
 #include "platform/host/dos_host.h"
-#include "platform/host/dos_names.h"
 #include "support/dos_tree.h"
 #include "support/unprivileged_run.h"
 
@@ -437,7 +437,7 @@ class DosNamesOnDisk : public ::testing::Test {
     // The DOS name that each host name of c/W has now, by the rules over the read order.
     std::map<std::string, std::string> expectedNames() const {
         const std::vector<std::string> hosts = namesInReadOrder(tree.path("c/W"));
-        const std::vector<std::string> dos = platform::dosnames::assignDosNames(hosts);
+        const std::vector<std::string> dos = platform::dosnames::dosbox::assignDosNames(hosts);
         std::map<std::string, std::string> names;
         for (std::size_t i = 0; i < hosts.size(); ++i) {
             names[hosts[i]] = dos[i];
@@ -619,7 +619,7 @@ TEST(DosNamesPlain, NamesEqualOnceUpperCasedTakeTheNamesOfTheFullRules) {
     }
     tree.startIn("c/T");
     const std::vector<std::string> hosts = namesInReadOrder(tree.path("c/T"));
-    const std::vector<std::string> dos = platform::dosnames::assignDosNames(hosts);
+    const std::vector<std::string> dos = platform::dosnames::dosbox::assignDosNames(hosts);
     std::vector<std::string> words;
     for (std::size_t i = 2; i < hosts.size(); ++i) {
         words.push_back(dos[i] + ":20");

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/host/dos_host.h"
-#include "platform/host/dos_names.h"
 
 namespace platform {
 
@@ -403,7 +403,7 @@ std::string dosNameOf(const std::string& directory, const std::string& hostName)
     if (listing.readable) {
         return {};
     }
-    std::string dos = dosnames::assignDosNames({hostName}).front();
+    std::string dos = dosnames::namingDialect().assignDosNames({hostName}).front();
     if (!dos.empty() && learnedEntry(directory, dos) == nullptr) {
         learnedEntries.push_back(LearnedEntry{directory, dos, hostName});
     }

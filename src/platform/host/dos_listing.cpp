@@ -11,8 +11,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/dos_names.h"
 #include "platform/host/dos_host.h"
-#include "platform/host/dos_names.h"
 
 namespace platform::host {
 
@@ -67,10 +67,10 @@ bool isDotEntry(std::string_view host) {
     return host == "." || host == "..";
 }
 
-// nameEntries for the common directory that needs no alias (see dosnames::plainDosName): the
-// entries are sorted by name once, which shows that no two names are equal and orders the
+// nameEntries for the common directory that needs no alias (see NamingDialect::plainDosName):
+// the entries are sorted by name once, which shows that no two names are equal and orders the
 // reachable ones. False when some name needs an alias; the names are then unfinished.
-bool nameEntriesWithoutAliases(DirListing& listing) {
+bool nameEntriesWithoutAliases(const dosnames::NamingDialect& dialect, DirListing& listing) {
     std::vector<std::uint32_t>& named = listing.reachable;
     named.clear();
     named.reserve(listing.entries.size());
@@ -79,7 +79,7 @@ bool nameEntriesWithoutAliases(DirListing& listing) {
         if (isDotEntry(entry.host)) {
             entry.dos = entry.host;
             entry.reachable = false;
-        } else if (dosnames::plainDosName(entry.host, entry.dos)) {
+        } else if (dialect.plainDosName(entry.host, entry.dos)) {
             named.push_back(static_cast<std::uint32_t>(i));
         } else {
             return false;
@@ -97,16 +97,17 @@ bool nameEntriesWithoutAliases(DirListing& listing) {
     }
     for (const std::uint32_t index : named) {
         DirEntry& entry = listing.entries[index];
-        entry.reachable = dosnames::isOpenableName(entry.dos);
+        entry.reachable = dialect.isOpenableName(entry.dos);
     }
     std::erase_if(named, [&](std::uint32_t index) { return !listing.entries[index].reachable; });
     return true;
 }
 
-// Names every entry in order and sorts the reachable ones by DOS name; of entries with one DOS
-// name only the first is reachable, as DOSBox opens only the first.
+// Names every entry in order by the naming dialect and sorts the reachable ones by DOS name; of
+// entries with one DOS name only the first is reachable, as DOSBox opens only the first.
 void nameEntries(DirListing& listing) {
-    if (nameEntriesWithoutAliases(listing)) {
+    const dosnames::NamingDialect& dialect = dosnames::namingDialect();
+    if (nameEntriesWithoutAliases(dialect, listing)) {
         return;
     }
     std::vector<std::string> hosts;
@@ -114,13 +115,13 @@ void nameEntries(DirListing& listing) {
     for (const DirEntry& entry : listing.entries) {
         hosts.push_back(entry.host);
     }
-    std::vector<std::string> names = dosnames::assignDosNames(hosts);
+    std::vector<std::string> names = dialect.assignDosNames(hosts);
     listing.reachable.clear();
     listing.reachable.reserve(listing.entries.size());
     for (std::size_t i = 0; i < listing.entries.size(); ++i) {
         DirEntry& entry = listing.entries[i];
         entry.dos = std::move(names[i]);
-        entry.reachable = dosnames::isOpenableName(entry.dos);
+        entry.reachable = dialect.isOpenableName(entry.dos);
         if (entry.reachable) {
             listing.reachable.push_back(static_cast<std::uint32_t>(i));
         }

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/host/dos_host.h"
-#include "platform/host/dos_names.h"
 
 namespace platform {
 

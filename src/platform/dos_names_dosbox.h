@@ -1,31 +1,14 @@
-// 8.3 DOS names for host file names, and DOS wildcard matching: pure functions, no disk access.
+// DOSBox 0.74's naming dialect: the 8.3 names it gives host entries and the names it can open.
+// Every released DOSBox Staging up to 0.83 has the same rules. Pure functions, no disk access.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform::dosnames {
+#include "platform/dos_names.h"
 
-// The name with a-z made upper case; every other byte unchanged.
-std::string upperCased(std::string_view name);
-
-// The order of a DOS name against another name with its a-z made upper case, bytewise as
-// std::string compares (negative, zero or positive), with no upper-cased copy made.
-int compareWithUpperCased(std::string_view dosName, std::string_view name);
-
-// True for a character DOS allows in a file name: A-Z, 0-9, ! # $ % & - @ ^ _ { } ~ and the
-// bytes 128-255.
-bool isValidCharacter(unsigned char c);
-
-// True when the (upper-case) name is a valid 8.3 name: base 1-8 characters, an optional '.'
-// followed by an extension of 1-3 characters, every character valid.
-bool isValidShortName(std::string_view name);
-
-// A path component as DOS takes it: upper case, the base cut to 8 characters and the
-// extension to 3 ("LONGFILENAME.TEXT" is "LONGFILE.TEX"). The result is not checked.
-std::string shortFormOf(std::string_view component);
+namespace platform::dosnames::dosbox {
 
 // The DOS names that DOSBox 0.74 gives the entries of one directory. hostNames are ALL the
 // directory's entries ("." and ".." too) in the order the host's directory read returned them;
@@ -60,23 +43,7 @@ bool isOpenableName(std::string_view dosName);
 // True for a byte that DOSBox 0.74 accepts in a file name that it opens.
 bool isOpenableByte(unsigned char c);
 
-// DOS wildcard matching of a file name against a pattern, base and extension separately, as
-// the 8+3 fields of a file control block: '*' fills the rest of its field with '?', '?' matches
-// any character or the blank padding, other characters compare without regard to case.
-bool matchesPattern(std::string_view dosName, std::string_view pattern);
+// The functions above as a naming dialect: the one the DOS layer starts with.
+extern const NamingDialect dialect;
 
-// A pattern as the blank-padded 8+3 fields that matchesPattern compares names with, made once
-// for a search over many names.
-struct NamePattern {
-    std::array<char, 8> base{};
-    std::array<char, 3> extension{};
-    bool anyBase = false;      // base is all '?' ("*"): every base matches
-    bool anyExtension = false; // the same for the extension
-};
-
-NamePattern patternOf(std::string_view pattern);
-
-// matchesPattern against a pattern made by patternOf.
-bool matchesPattern(std::string_view dosName, const NamePattern& pattern);
-
-} // namespace platform::dosnames
+} // namespace platform::dosnames::dosbox

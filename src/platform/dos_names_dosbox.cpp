@@ -1,5 +1,5 @@
-// DOSBox's 8.3 names for host names, the names it can open, and DOS wildcard matching.
-#include "platform/host/dos_names.h"
+// DOSBox 0.74's 8.3 names for host names and the names it can open.
+#include "platform/dos_names_dosbox.h"
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
@@ -11,28 +11,9 @@
 #include <unordered_set>
 #include <utility>
 
-namespace platform::dosnames {
+namespace platform::dosnames::dosbox {
 
 namespace {
-
-constexpr std::string_view PunctuationAllowed = "!#$%&-@^_{}~";
-
-// Which bytes a DOS file name may hold, by byte: every name of a directory is checked.
-constexpr std::array<bool, 256> ValidCharacters = [] {
-    std::array<bool, 256> valid{};
-    for (int c = 0; c < 256; ++c) {
-        valid[static_cast<std::size_t>(c)] =
-            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 128 ||
-            PunctuationAllowed.find(static_cast<char>(c)) != std::string_view::npos;
-    }
-    return valid;
-}();
-constexpr std::size_t BaseLength = 8;
-constexpr std::size_t ExtensionLength = 3;
-
-char upperOf(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // ---- DOSBox 0.74's names ----------------------------------------------------------------
 //
@@ -244,61 +225,7 @@ bool namedWithoutAliases(const std::vector<std::string>& hostNames,
     return std::adjacent_find(plain.begin(), plain.end()) == plain.end();
 }
 
-// A pattern's field: blank padded, '*' filling the rest with '?'.
-template <std::size_t Width> std::array<char, Width> patternField(std::string_view text) {
-    std::array<char, Width> field{};
-    field.fill(' ');
-    for (std::size_t i = 0; i < Width && i < text.size(); ++i) {
-        if (text[i] == '*') {
-            for (std::size_t j = i; j < Width; ++j) {
-                field[j] = '?';
-            }
-            break;
-        }
-        field[i] = upperOf(text[i]);
-    }
-    return field;
-}
-
-// One 8- or 3-character field of a name against that field of a pattern: the name's characters
-// are compared upper-cased and blank padded, as a file control block holds them.
-template <std::size_t Width>
-bool fieldMatches(std::string_view text, const std::array<char, Width>& pattern) {
-    for (std::size_t i = 0; i < Width; ++i) {
-        const char c = i < text.size() ? upperOf(text[i]) : ' ';
-        if (pattern[i] != '?' && pattern[i] != c) {
-            return false;
-        }
-    }
-    return true;
-}
-
-struct NameParts {
-    std::string_view base;
-    std::string_view extension;
-};
-
-// "." and ".." are all base; any other name splits at its first dot, a pattern at its last.
-NameParts splitName(std::string_view name, bool lastDot) {
-    if (name == "." || name == "..") {
-        return {name, {}};
-    }
-    const std::size_t dot = lastDot ? name.rfind('.') : name.find('.');
-    if (dot == std::string_view::npos) {
-        return {name, {}};
-    }
-    return {name.substr(0, dot), name.substr(dot + 1)};
-}
-
 } // namespace
-
-std::string upperCased(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) {
-        c = upperOf(c);
-    }
-    return upper;
-}
 
 bool plainDosName(std::string_view host, std::string& name) {
     if (host.find(' ') != std::string_view::npos) {
@@ -317,58 +244,6 @@ bool plainDosName(std::string_view host, std::string& name) {
         name.pop_back();
     }
     return true;
-}
-
-int compareWithUpperCased(std::string_view dosName, std::string_view name) {
-    const std::size_t common = std::min(dosName.size(), name.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto a = static_cast<unsigned char>(dosName[i]);
-        const auto b = static_cast<unsigned char>(upperOf(name[i]));
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
-    }
-    return dosName.size() < name.size() ? -1 : (dosName.size() > name.size() ? 1 : 0);
-}
-
-bool isValidCharacter(unsigned char c) {
-    return ValidCharacters[c];
-}
-
-bool isValidShortName(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    const std::string_view base = name.substr(0, dot);
-    const std::string_view extension =
-        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || base.size() > BaseLength || extension.size() > ExtensionLength) {
-        return false;
-    }
-    if (dot != std::string_view::npos && extension.empty()) {
-        return false;
-    }
-    for (const std::string_view part : {base, extension}) {
-        for (const char c : part) {
-            if (!isValidCharacter(static_cast<unsigned char>(c))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-std::string shortFormOf(std::string_view component) {
-    const std::size_t dot = component.find('.');
-    std::string form;
-    for (const char c : component.substr(0, std::min(dot, BaseLength))) {
-        form += upperOf(c);
-    }
-    if (dot != std::string_view::npos) {
-        form += '.';
-        for (const char c : component.substr(dot + 1, ExtensionLength)) {
-            form += upperOf(c);
-        }
-    }
-    return form;
 }
 
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames) {
@@ -418,25 +293,6 @@ bool isOpenableName(std::string_view dosName) {
     return std::none_of(DeviceNames.begin(), DeviceNames.end(), isDevice);
 }
 
-bool matchesPattern(std::string_view dosName, std::string_view pattern) {
-    return matchesPattern(dosName, patternOf(pattern));
-}
+const NamingDialect dialect{"DOSBox 0.74", assignDosNames, plainDosName, isOpenableName};
 
-NamePattern patternOf(std::string_view pattern) {
-    const NameParts wanted = splitName(pattern, true);
-    NamePattern made;
-    made.base = patternField<BaseLength>(wanted.base);
-    made.extension = patternField<ExtensionLength>(wanted.extension);
-    const auto any = [](char c) { return c == '?'; };
-    made.anyBase = std::all_of(made.base.begin(), made.base.end(), any);
-    made.anyExtension = std::all_of(made.extension.begin(), made.extension.end(), any);
-    return made;
-}
-
-bool matchesPattern(std::string_view dosName, const NamePattern& pattern) {
-    const NameParts name = splitName(dosName, false);
-    return (pattern.anyBase || fieldMatches(name.base, pattern.base)) &&
-           (pattern.anyExtension || fieldMatches(name.extension, pattern.extension));
-}
-
-} // namespace platform::dosnames
+} // namespace platform::dosnames::dosbox
