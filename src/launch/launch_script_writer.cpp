@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_records.h"
+#include "catalogue/entry_files.h"
 #include "core/doom_versions.h"
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
@@ -78,7 +79,7 @@ std::string entryPath(const catalogue::WadEntry& entry) {
     const core::SetupState& run = core::setup;
     std::string path;
     if (entry.drive != run.doomDrive) {
-        path += driveText(entry.drive == 0 ? core::start.startDrive : entry.drive);
+        path += driveText(catalogue::driveOf(entry));
     }
     if (entry.directory != ".") {
         const std::string prefix = run.doomDirectory + "\\";

@@ -13,7 +13,7 @@
 #include "launch/launch_script_writer.h"
 #include "launch/previous_launch_reader.h"
 #include "menu/buttons.h"
-#include "menu/launch_limits.h"
+#include "launch/launch_limits.h"
 #include "launch_fixture.h"
 
 namespace {
@@ -214,7 +214,7 @@ core::LaunchSettings expectedSettings(const Generated& g) {
 // Whether a START.BAT line of the choices passes what DOS reads of a batch line.
 bool hasOverlongLine() {
     for (const std::string& line : launch::composeLaunch().batchLines) {
-        if (line.size() > menu::MaxBatchLineLength) {
+        if (line.size() > launch::MaxBatchLineLength) {
             return true;
         }
     }

@@ -11,6 +11,7 @@
 #include "menu/buttons.h"
 #include "menu/event_loop.h"
 #include "menu/input.h"
+#include "launch/launch_limits.h"
 #include "menu/launch_limits.h"
 #include "menu/screen.h"
 #include "platform/devices.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-using menu::LaunchLimit;
+using launch::LaunchLimit;
 using testsupport::DosTree;
 using testsupport::EntryBuilder;
 using testsupport::MemoryDisplay;
@@ -246,7 +247,7 @@ TEST(LaunchLimits, EachLimitAtAndPastItsFigureInTheOrderChecked) {
         SCOPED_TRACE(c.name);
         LimitTree t;
         c.setUp(t);
-        const menu::LimitBreach breach = menu::firstLimitBreach();
+        const launch::LimitBreach breach = launch::firstLimitBreach();
         EXPECT_EQ(breach.limit, c.limit);
         EXPECT_EQ(breach.figure, c.figure);
         const menu::LimitTexts texts = menu::limitTexts(breach);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_records.h"
+#include "catalogue/entry_files.h"
 #include "core/launch_settings.h"
 #include "menu/input.h"
 #include "menu/screen.h"
@@ -301,7 +302,7 @@ TEST_F(WadDeletion, FileIsFoundByItsDriveAndDirectory) {
         startIn(c.start);
         catalogue::releaseCatalogue();
         addEntry(c.drive, c.directory, "HERE.WAD");
-        EXPECT_EQ(menu::deletionPath(*catalogue::entries[0]), c.dosPath);
+        EXPECT_EQ(catalogue::entryDosPath(*catalogue::entries[0]), c.dosPath);
         showList(0, 1);
         keys.press(key::of('y'));
         menu::onDelete();
