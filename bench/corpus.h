@@ -27,8 +27,9 @@ struct Random {
 };
 
 inline const char* const MapLumps[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
-inline const char* const SpritePrefixes[] = {"TROO", "SARG", "POSS", "BOSS", "SKUL", "HEAD", "PLAY"};
+                                       "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
+inline const char* const SpritePrefixes[] = {"TROO", "SARG", "POSS", "BOSS",
+                                             "SKUL", "HEAD", "PLAY"};
 
 // A map WAD of 1 to 27 maps: 11 to 297 lumps.
 inline std::string mapWad(Random& random) {

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 constexpr int WarmPairs = 31;
 constexpr int ColdPairs = 11;
 constexpr int StartupPairs = 15;
-constexpr double QuietMs = 250;      // no output for this long: the screen is complete
+constexpr double QuietMs = 250; // no output for this long: the screen is complete
 constexpr double StartupLimitMs = 5000;
 constexpr double IdleSeconds = 10;
 
@@ -68,8 +68,8 @@ const char* verdict(bool met) {
 
 struct Tree {
     fs::path root;
-    fs::path wads;      // the WAD directory tree
-    fs::path start;     // where kestrel is started: KESTREL.CFG and WADS.DSC
+    fs::path wads;  // the WAD directory tree
+    fs::path start; // where kestrel is started: KESTREL.CFG and WADS.DSC
     fs::path infoFile;
 };
 
@@ -162,8 +162,8 @@ Tree buildTree() {
     tree.infoFile = tree.start / "WADS.DSC";
     std::ofstream(tree.start / "KESTREL.CFG") << "DOOMVERSION 1.666\nWADDIR C:\\WADS /S\n";
     fs::create_directories(tree.root / "config/kestrel");
-    std::ofstream(tree.root / "config/kestrel/drives") << "C: " << (tree.root / "c").string()
-                                                       << "\n";
+    std::ofstream(tree.root / "config/kestrel/drives")
+        << "C: " << (tree.root / "c").string() << "\n";
     // Every child finds the tree's drive table and a terminal that ncurses knows.
     setenv("XDG_CONFIG_HOME", (tree.root / "config").c_str(), 1);
     setenv("TERM", "xterm-256color", 1);
@@ -249,8 +249,8 @@ SyscallCount parseStraceSummary(const fs::path& file) {
         for (std::string w; words >> w;) {
             word.push_back(w);
         }
-        if (word.size() < 5 || word.back() == "total" || word[0].find_first_not_of("0123456789.") !=
-                                                             std::string::npos) {
+        if (word.size() < 5 || word.back() == "total" ||
+            word[0].find_first_not_of("0123456789.") != std::string::npos) {
             continue;
         }
         const long calls = std::atol(word[3].c_str());
@@ -274,8 +274,8 @@ std::string largestText(const SyscallCount& count) {
 
 SyscallCount tracedRun(const Tree& tree, std::vector<std::string> program) {
     const fs::path summary = tree.root / "strace.txt";
-    std::vector<std::string> words = {"/usr/bin/env", "strace", "-f", "-c", "-o", summary.string(),
-                                      "--"};
+    std::vector<std::string> words = {"/usr/bin/env", "strace",         "-f", "-c",
+                                      "-o",           summary.string(), "--"};
     words.insert(words.end(), program.begin(), program.end());
     runToEnd(words, tree.start);
     return parseStraceSummary(summary);
@@ -464,9 +464,9 @@ IdleFigures idleMenu(const Tree& tree, bool traced) {
     }
     if (traced) {
         const fs::path summary = tree.root / "strace-idle.txt";
-        std::vector<std::string> words = {"/usr/bin/env", "strace", "-f",
-                                          "-c", "-o",           summary.string(),
-                                          "-p", std::to_string(child.pid)};
+        std::vector<std::string> words = {
+            "/usr/bin/env", "strace",         "-f", "-c",
+            "-o",           summary.string(), "-p", std::to_string(child.pid)};
         std::vector<char*> argv = argvOf(words);
         const pid_t tracer = fork();
         if (tracer == 0) {
@@ -523,8 +523,7 @@ int main(int argc, char** argv) {
         std::printf("process-rebuild-syscalls: %.2f per WAD (%ld calls: %s; floor %.2f per WAD) "
                     "goal <= 6: %s\n",
                     perWad, kestrel.calls, largestText(kestrel).c_str(),
-                    static_cast<double>(floor.calls) / benchcorpus::WadCount,
-                    verdict(perWad <= 6));
+                    static_cast<double>(floor.calls) / benchcorpus::WadCount, verdict(perWad <= 6));
     } else {
         std::printf("process-rebuild-syscalls: skipped, strace is not installed (goal <= 6)\n");
     }

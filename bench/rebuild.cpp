@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "corpus.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/wad_info_file.h"
 #include "catalogue/wad_search.h"
 #include "core/launch_settings.h"
+#include "corpus.h"
 #include "frame/program_state.h"
 #include "platform/dos.h"
 #include "platform/process.h"

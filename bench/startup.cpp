@@ -75,8 +75,7 @@ void buildTree(const fs::path& root) {
         list << line;
     }
     list.close();
-    const std::string command =
-        "cd '" + root.string() + "' && '" KESTREL_MKWAD "' --from wads.txt";
+    const std::string command = "cd '" + root.string() + "' && '" KESTREL_MKWAD "' --from wads.txt";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "mkwad failed\n");
         std::exit(1);

@@ -9,15 +9,14 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "fuzz_tree.h"
 #include "config/config_reader.h"
 #include "core/launch_settings.h"
 #include "frame/program_state.h"
+#include "fuzz_tree.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 
 namespace {
-
 
 void writeConfig(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

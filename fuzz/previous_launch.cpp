@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "catalogue/catalogue_records.h"
-#include "fuzz_tree.h"
 #include "core/launch_settings.h"
 #include "frame/program_state.h"
+#include "fuzz_tree.h"
 #include "launch/previous_launch_reader.h"
 #include "platform/devices.h"
 #include "platform/dos.h"
@@ -96,9 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const core::LaunchSettings& s = core::settings;
     // The reading leaves only settings that the version offers, with the switch invariants.
     if (s.episode < 1 || s.episode > 3 || s.level < 1 || s.level > 9 || s.skill < 1 ||
-        s.skill > 5 || core::itemOf(s.playType) < 1 || core::itemOf(s.playType) > 3 || s.nodes < 2 || s.nodes > 4 ||
-        s.comPort < 1 || s.comPort > 4 || (s.deathmatch && s.altDeath) ||
-        (s.noMonsters && (s.respawn || s.fastMonsters)) ||
+        s.skill > 5 || core::itemOf(s.playType) < 1 || core::itemOf(s.playType) > 3 ||
+        s.nodes < 2 || s.nodes > 4 || s.comPort < 1 || s.comPort > 4 ||
+        (s.deathmatch && s.altDeath) || (s.noMonsters && (s.respawn || s.fastMonsters)) ||
         (s.doomVersion < 2 && (s.skill == 5 || s.playType == core::PlayType::NullModem)) ||
         (s.doomVersion < 1 && s.playType == core::PlayType::Ipx) ||
         (s.doomVersion < 5 && (s.altDeath || s.fastMonsters))) {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "mkwad/wad_layout.h"
 #include "catalogue/catalogue_records.h"
-#include "fuzz_tree.h"
 #include "catalogue/wad_analysis.h"
 #include "core/launch_settings.h"
 #include "frame/program_state.h"
+#include "fuzz_tree.h"
+#include "mkwad/wad_layout.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::string_view DescriptionPrefix = "mkwad:";
 constexpr std::int64_t MaxDescribedBytes = 4 << 20;
-
 
 // The file's bytes: the input itself, or the WAD that its description gives. A description
 // that cannot be read, or that would make a huge file, gives its own text as the bytes.

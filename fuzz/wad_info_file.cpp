@@ -10,15 +10,14 @@
 #include <string>
 
 #include "catalogue/catalogue_records.h"
-#include "fuzz_tree.h"
 #include "catalogue/wad_info_file.h"
 #include "core/launch_settings.h"
 #include "frame/program_state.h"
+#include "fuzz_tree.h"
 #include "platform/dos.h"
 #include "platform/process.h"
 
 namespace {
-
 
 void addSearchedEntry(std::uint8_t drive, const char* directory, const char* fileName) {
     auto entry = catalogue::newWadEntry();

@@ -7,8 +7,8 @@
 #include "core/messages.h"
 #include "frame/main_flow.h"
 #include "platform/dos.h"
-#include "platform/process.h"
 #include "platform/host/terminal.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -35,8 +35,12 @@ template <typename Array> void releaseFromLast(Array& array, std::int16_t& count
 
 } // namespace
 
-std::unique_ptr<WadEntry> newWadEntry() { return newRecord<WadEntry>(); }
-std::unique_ptr<WadDirectory> newWadDirectory() { return newRecord<WadDirectory>(); }
+std::unique_ptr<WadEntry> newWadEntry() {
+    return newRecord<WadEntry>();
+}
+std::unique_ptr<WadDirectory> newWadDirectory() {
+    return newRecord<WadDirectory>();
+}
 
 std::string displayNameOf(const std::string& fileName) {
     const std::size_t kept = fileName.size() > 4 ? fileName.size() - 4 : 0;

@@ -22,13 +22,13 @@ enum ContentKind : std::uint8_t {
 
 // One WAD file of the catalogue.
 struct WadEntry {
-    std::uint8_t drive = 0;       // 0 = the start drive, 1 = A:, ...
-    std::string directory;        // as the WadDirectory path: no drive letter, "." = current
-    std::string fileName;         // 8.3, upper case: MYMAP.WAD
-    std::string displayName;      // fileName without ".WAD", padded to 8
-    std::string infoText;         // exactly 16 characters
+    std::uint8_t drive = 0;  // 0 = the start drive, 1 = A:, ...
+    std::string directory;   // as the WadDirectory path: no drive letter, "." = current
+    std::string fileName;    // 8.3, upper case: MYMAP.WAD
+    std::string displayName; // fileName without ".WAD", padded to 8
+    std::string infoText;    // exactly 16 characters
     std::uint8_t contentKinds = 0;
-    std::uint32_t mapMask = 0;    // bit 9*(episode-1) + (map-1)
+    std::uint32_t mapMask = 0; // bit 9*(episode-1) + (map-1)
     bool selected = false;
     // The host file that the search found (unknown for entries read from the WAD info file):
     // deletion, AUTO SELECT and the launch files ask the DOS layer for its current name by it.
@@ -38,7 +38,7 @@ struct WadEntry {
 // One directory to search.
 struct WadDirectory {
     std::uint8_t drive = 0;
-    std::string path;             // without drive letter; "." = current directory of the drive
+    std::string path; // without drive letter; "." = current directory of the drive
     std::uint8_t searchSubdirs = 0;
 };
 

@@ -81,11 +81,11 @@ std::array<unsigned char, InfoBlockSize> infoBlock;
 
 struct InfoReader {
     platform::BlockFile file;
-    std::int64_t offset = 0;   // file offset of the byte after the block
-    std::size_t position = 0;  // next byte of the block
-    std::size_t length = 0;    // bytes of the block that hold data
-    std::size_t plainEnd = 0;  // bytes of the block before its first Ctrl-Z
-    bool ended = false;        // the end of the file or a Ctrl-Z was met
+    std::int64_t offset = 0;  // file offset of the byte after the block
+    std::size_t position = 0; // next byte of the block
+    std::size_t length = 0;   // bytes of the block that hold data
+    std::size_t plainEnd = 0; // bytes of the block before its first Ctrl-Z
+    bool ended = false;       // the end of the file or a Ctrl-Z was met
 
     InfoReader() = default;
     InfoReader(const InfoReader&) = delete;
@@ -185,8 +185,7 @@ template <std::size_t Capacity> struct InfoWord {
 // The blank-delimited word that starts with c; returns the character after it. After each
 // character from next(), the word's further bytes in the block are taken in one run: CR is a
 // blank, so a run ends at it as at any blank.
-template <std::size_t Capacity>
-int readWord(InfoReader& file, int c, InfoWord<Capacity>& word) {
+template <std::size_t Capacity> int readWord(InfoReader& file, int c, InfoWord<Capacity>& word) {
     std::size_t length = 0;
     while (inWord(c)) {
         const std::size_t start = file.position;

@@ -13,8 +13,8 @@
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
-#include "core/option_rules.h"
 #include "core/messages.h"
+#include "core/option_rules.h"
 #include "platform/dos.h"
 
 namespace config {

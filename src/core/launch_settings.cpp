@@ -26,9 +26,15 @@ void resetLaunchChoices() {
     settings.doomVersion = version;
 }
 
-void resetStartState() { start = StartState{}; }
-void resetSetupState() { setup = SetupState{}; }
-void resetMenuKept() { menuKept = MenuKept{}; }
+void resetStartState() {
+    start = StartState{};
+}
+void resetSetupState() {
+    setup = SetupState{};
+}
+void resetMenuKept() {
+    menuKept = MenuKept{};
+}
 
 void resetCoreState() {
     settings = LaunchSettings{};

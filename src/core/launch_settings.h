@@ -16,8 +16,12 @@ enum class PlayType : std::uint8_t {
 };
 
 // The play type's item in the menu's list (1-3), and the play type of an item.
-constexpr int itemOf(PlayType type) { return static_cast<int>(type); }
-constexpr PlayType playTypeOfItem(int item) { return static_cast<PlayType>(item); }
+constexpr int itemOf(PlayType type) {
+    return static_cast<int>(type);
+}
+constexpr PlayType playTypeOfItem(int item) {
+    return static_cast<PlayType>(item);
+}
 
 // The choices that become DOOM parameters, and the DOOM version that decides which exist.
 struct LaunchSettings {
@@ -47,8 +51,8 @@ struct StartState {
     bool rebuildInfo = false;
     bool configFromCommandLine = false;
     std::string configFileName;
-    std::uint16_t startDrive = 0;   // 1 = A:
-    std::string startDirectory;     // "C:\DOOM", with drive letter
+    std::uint16_t startDrive = 0; // 1 = A:
+    std::string startDirectory;   // "C:\DOOM", with drive letter
 };
 
 // What the configuration file sets for the later stages.
@@ -57,7 +61,7 @@ struct SetupState {
     bool sortFiles = false;
     bool sortByName = true;
     std::string wadInfoFileName;
-    std::uint16_t doomDrive = 0;    // 0 = the start drive
+    std::uint16_t doomDrive = 0; // 0 = the start drive
     std::string doomDirectory;
 };
 

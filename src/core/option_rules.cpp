@@ -11,12 +11,12 @@ using S = LaunchSettings;
 // The configuration reader's choices first, in the order it checks them; then those that
 // only a launch file makes.
 constexpr VersionChoice VersionChoices[] = {
-    {offersDeathmatch, [](const S& s) { return s.deathmatch; },
-     [](S& s) { s.deathmatch = false; }, msg::DeathmatchNeedsVersion},
+    {offersDeathmatch, [](const S& s) { return s.deathmatch; }, [](S& s) { s.deathmatch = false; },
+     msg::DeathmatchNeedsVersion},
     {offersNightmare, [](const S& s) { return s.skill == 5; }, [](S& s) { s.skill = 3; },
      msg::Skill5NeedsVersion},
-    {offersNullModemGame, [](const S& s) { return s.comPort != 1; },
-     [](S& s) { s.comPort = 1; }, msg::ComPortNeedsVersion},
+    {offersNullModemGame, [](const S& s) { return s.comPort != 1; }, [](S& s) { s.comPort = 1; },
+     msg::ComPortNeedsVersion},
     {offersNullModemGame, [](const S& s) { return s.playType == PlayType::NullModem; },
      [](S& s) { s.playType = PlayType::Alone; }, msg::NullNeedsVersion},
     {offersIpxGame, [](const S& s) { return s.playType == PlayType::Ipx; },

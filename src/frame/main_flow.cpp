@@ -62,7 +62,8 @@ void returnToStart() {
 
 // A WAD info file that cannot be opened forces a rebuild.
 void testWadInfoFile() {
-    platform::DosFile* file = platform::openFile(core::setup.wadInfoFileName, platform::OpenMode::ReadText);
+    platform::DosFile* file =
+        platform::openFile(core::setup.wadInfoFileName, platform::OpenMode::ReadText);
     if (file == nullptr) {
         core::start.rebuildInfo = true;
     } else {

@@ -25,7 +25,9 @@ constexpr std::uint8_t Stop = 0;
 constexpr Trigger Key = Trigger::Key;
 constexpr Trigger Pointer = Trigger::Pointer;
 
-[[noreturn]] void abortMenu() { core::fatalError(1, core::msg::Aborted); }
+[[noreturn]] void abortMenu() {
+    core::fatalError(1, core::msg::Aborted);
+}
 
 // A handler of the key table; its result is the loop's goOn.
 using KeyAction = std::uint8_t (*)(std::uint16_t key);
@@ -49,6 +51,7 @@ std::uint8_t toFileList(std::uint16_t key) {
 
 // Scan codes first, then characters: keypad keys act by their scan codes, control characters by
 // their codes (Ctrl+M is Enter, Ctrl+[ is Esc). The first row that matches decides.
+// clang-format off
 constexpr KeyRow KeyTable[] = {
     {KeyTest::Scan, 0x49, [](std::uint16_t) { onPrevPage(Key); return GoOn; }},
     {KeyTest::Scan, 0x51, [](std::uint16_t) { onNextPage(Key); return GoOn; }},
@@ -69,6 +72,7 @@ constexpr KeyRow KeyTable[] = {
     {KeyTest::Character, 'S', [](std::uint16_t) { onSkill(Key); return GoOn; }},
     {KeyTest::Character, 'T', [](std::uint16_t) { onPlayType(Key, 'T'); return GoOn; }},
 };
+// clang-format on
 
 bool keyMatches(const KeyRow& row, std::uint16_t key) {
     const auto scanCode = static_cast<std::uint8_t>(key >> 8);
@@ -108,16 +112,52 @@ struct MouseArea {
 };
 
 constexpr MouseArea MouseAreas[] = {
-    {Piece::FileList, [] { onFileList(0); return GoOn; }},
-    {Piece::Episodes, [] { onEpisode(Pointer); return GoOn; }},
-    {Piece::Skills, [] { onSkill(Pointer); return GoOn; }},
-    {Piece::PlayTypes, [] { onPlayType(Pointer, 0); return GoOn; }},
-    {Piece::Level, [] { onLevel(Pointer); return GoOn; }},
-    {Piece::NextPage, [] { onNextPage(Pointer); return GoOn; }},
-    {Piece::PrevPage, [] { onPrevPage(Pointer); return GoOn; }},
+    {Piece::FileList,
+     [] {
+         onFileList(0);
+         return GoOn;
+     }},
+    {Piece::Episodes,
+     [] {
+         onEpisode(Pointer);
+         return GoOn;
+     }},
+    {Piece::Skills,
+     [] {
+         onSkill(Pointer);
+         return GoOn;
+     }},
+    {Piece::PlayTypes,
+     [] {
+         onPlayType(Pointer, 0);
+         return GoOn;
+     }},
+    {Piece::Level,
+     [] {
+         onLevel(Pointer);
+         return GoOn;
+     }},
+    {Piece::NextPage,
+     [] {
+         onNextPage(Pointer);
+         return GoOn;
+     }},
+    {Piece::PrevPage,
+     [] {
+         onPrevPage(Pointer);
+         return GoOn;
+     }},
     {Piece::Start, [] { return static_cast<std::uint8_t>(onStart(Pointer)); }},
-    {Piece::AutoSelect, [] { onAutoSelect(Pointer); return GoOn; }},
-    {Piece::ReadPrevious, [] { onReadPrevious(Pointer); return GoOn; }},
+    {Piece::AutoSelect,
+     [] {
+         onAutoSelect(Pointer);
+         return GoOn;
+     }},
+    {Piece::ReadPrevious,
+     [] {
+         onReadPrevious(Pointer);
+         return GoOn;
+     }},
 };
 
 // The handler of the piece under the pointer, the pieces looked up in the layout's order.

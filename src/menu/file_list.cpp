@@ -19,7 +19,9 @@ constexpr std::uint16_t KeyUp = 0x4800;
 constexpr std::uint16_t KeyDown = 0x5000;
 constexpr std::uint16_t KeySpace = 0x3900;
 
-bool mousePresent() { return core::menuKept.mousePresent; }
+bool mousePresent() {
+    return core::menuKept.mousePresent;
+}
 
 // The page that holds the last entry; 0 for an empty catalogue.
 int lastPage() {
@@ -37,8 +39,12 @@ int lastSlotOfPage() {
     return 1;
 }
 
-int topOfColumn(int slot) { return slot - (slot - 1) % SlotsPerColumn; }
-int rowInColumn(int slot) { return (slot - 1) % SlotsPerColumn; }
+int topOfColumn(int slot) {
+    return slot - (slot - 1) % SlotsPerColumn;
+}
+int rowInColumn(int slot) {
+    return (slot - 1) % SlotsPerColumn;
+}
 
 // The slot of the name under the pointer: 0 off the names, -1 on a place past the last entry.
 int slotUnderPointer() {
@@ -82,7 +88,9 @@ int slotAfterKey(std::uint16_t key, int k) {
     }
 }
 
-void ringBell() { platform::writeStandardOutput(core::formatText("%c", 7)); }
+void ringBell() {
+    platform::writeStandardOutput(core::formatText("%c", 7));
+}
 
 // After a page change without a mouse, the cursor's entry is shown in light red, selected or
 // not, as at the start of the menu.

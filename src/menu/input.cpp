@@ -9,7 +9,9 @@ namespace menu {
 
 MouseState mouseState;
 
-std::uint16_t resetMouse() { return platform::mouseReset(); }
+std::uint16_t resetMouse() {
+    return platform::mouseReset();
+}
 
 void showPointer() {
     if (core::menuKept.mousePresent) {
@@ -37,19 +39,29 @@ void readMouse() {
     }
 }
 
-bool mouseReportArrived() { return platform::mouseReportArrived(); }
+bool mouseReportArrived() {
+    return platform::mouseReportArrived();
+}
 
-bool freshClick() { return mouseState.leftDown != 0 && mouseState.leftHeld == 0; }
+bool freshClick() {
+    return mouseState.leftDown != 0 && mouseState.leftHeld == 0;
+}
 
-bool keyReady() { return platform::keyboardKeyReady(); }
+bool keyReady() {
+    return platform::keyboardKeyReady();
+}
 
-std::uint16_t readKey() { return platform::keyboardReadKey(); }
+std::uint16_t readKey() {
+    return platform::keyboardReadKey();
+}
 
 std::uint8_t upperCaseKey(std::uint16_t key) {
     const auto character = static_cast<std::uint8_t>(key & 0xFF);
     return static_cast<std::uint8_t>(core::upperAscii(static_cast<char>(character)));
 }
 
-void resetInputState() { mouseState = MouseState{}; }
+void resetInputState() {
+    mouseState = MouseState{};
+}
 
 } // namespace menu

@@ -15,10 +15,10 @@ struct MouseState {
     std::int16_t row = 0;        // y / 16
     std::int16_t lastColumn = 0; // cell at which the event loop last handled a mouse event
     std::int16_t lastRow = 0;
-    std::uint8_t moved = 0;      // the cell differs from (lastColumn, lastRow)
-    std::uint8_t leftDown = 0;   // 1 or 0
-    std::uint8_t rightDown = 0;  // 2 or 0
-    std::uint8_t leftHeld = 0;   // down at the reading before and still down
+    std::uint8_t moved = 0;     // the cell differs from (lastColumn, lastRow)
+    std::uint8_t leftDown = 0;  // 1 or 0
+    std::uint8_t rightDown = 0; // 2 or 0
+    std::uint8_t leftHeld = 0;  // down at the reading before and still down
 };
 
 extern MouseState mouseState;

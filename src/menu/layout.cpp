@@ -39,7 +39,9 @@ int offeredSkills(core::DoomVersion version) {
     return NightmareOffered(version) ? SkillItems : SkillItems - 1;
 }
 
-int itemAtRow(Piece piece, int row) { return row - layoutOf(piece).place.row + 1; }
+int itemAtRow(Piece piece, int row) {
+    return row - layoutOf(piece).place.row + 1;
+}
 
 Place slotPlace(int slot) {
     const Place list = layoutOf(Piece::FileList).place;

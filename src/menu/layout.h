@@ -50,15 +50,15 @@ enum Colour : std::uint8_t {
 };
 
 // The colours of the menu by what they show.
-constexpr Colour ColourOption = ColourLightMagenta;       // an option that the version offers
-constexpr Colour ColourNotOffered = ColourDarkGrey;       // an option that it lacks
-constexpr Colour ColourHighlight = ColourLightRed;        // under the pointer or the cursor
+constexpr Colour ColourOption = ColourLightMagenta;        // an option that the version offers
+constexpr Colour ColourNotOffered = ColourDarkGrey;        // an option that it lacks
+constexpr Colour ColourHighlight = ColourLightRed;         // under the pointer or the cursor
 constexpr Colour ColourMarkedHighlight = ColourLightGreen; // a marked file highlighted
-constexpr Colour ColourButton = ColourWhite;              // title, buttons, page arrows, PAGE
-constexpr Colour ColourEntry = ColourLightGrey;           // a file name
-constexpr Colour ColourMarkedEntry = ColourGreen;         // a marked file name
-constexpr Colour ColourSummary = ColourCyan;              // a file's summary text
-constexpr Colour ColourBlank = ColourBlack;               // blanked cells
+constexpr Colour ColourButton = ColourWhite;               // title, buttons, page arrows, PAGE
+constexpr Colour ColourEntry = ColourLightGrey;            // a file name
+constexpr Colour ColourMarkedEntry = ColourGreen;          // a marked file name
+constexpr Colour ColourSummary = ColourCyan;               // a file's summary text
+constexpr Colour ColourBlank = ColourBlack;                // blanked cells
 
 // The pieces of the screen that the pointer reaches, in the order in which the event loop
 // looks for the one under the pointer.
@@ -103,10 +103,14 @@ inline constexpr PieceLayout Layout[] = {
     {Piece::PlayTypes, FieldPlayType, {3, 56}, 4, 25, ColourOption, core::offersIpxGame},
     {Piece::Deathmatch, FieldDeathmatch, {8, 56}, 1, 25, ColourOption, core::offersDeathmatch},
     {Piece::AltDeath, FieldAltDeath, {9, 56}, 1, 25, ColourOption, core::offersAltDeath},
-    {Piece::NoMonsters, FieldNoMonsters, {9, 28}, 1, 24, ColourOption,
-     core::offersMonsterSwitches},
+    {Piece::NoMonsters, FieldNoMonsters, {9, 28}, 1, 24, ColourOption, core::offersMonsterSwitches},
     {Piece::Respawn, FieldRespawn, {10, 28}, 1, 24, ColourOption, core::offersMonsterSwitches},
-    {Piece::FastMonsters, FieldFastMonsters, {11, 28}, 1, 24, ColourOption,
+    {Piece::FastMonsters,
+     FieldFastMonsters,
+     {11, 28},
+     1,
+     24,
+     ColourOption,
      core::offersFastMonsters},
     {Piece::Level, FieldLevel, {7, 1}, 1, 25, ColourOption, nullptr},
     {Piece::NextPage, FieldPage, {11, 78}, 1, 3, ColourButton, nullptr},

@@ -20,7 +20,9 @@ constexpr Trigger Key = Trigger::Key;
 constexpr Trigger Pointer = Trigger::Pointer;
 
 // The item of a list field under the pointer: its first item's row is item 1.
-int pointerItem(Piece piece) { return itemAtRow(piece, mouseState.row + 1); }
+int pointerItem(Piece piece) {
+    return itemAtRow(piece, mouseState.row + 1);
+}
 
 // The value after v when keys cycle through first..last.
 std::uint8_t nextInCycle(std::uint8_t value, int first, int last) {
@@ -28,8 +30,7 @@ std::uint8_t nextInCycle(std::uint8_t value, int first, int last) {
 }
 
 // The common shape of the episode and skill lists.
-void onListField(Trigger trigger, Piece piece, std::uint8_t& value, int count,
-                 void (*paint)(int)) {
+void onListField(Trigger trigger, Piece piece, std::uint8_t& value, int count, void (*paint)(int)) {
     const MenuField field = layoutOf(piece).field;
     hidePointer();
     if (trigger == Pointer) {
@@ -156,10 +157,20 @@ void onCheckBox(Trigger trigger, MenuField field) {
     showPointer();
 }
 
-void onDeathmatch(Trigger trigger) { onCheckBox(trigger, FieldDeathmatch); }
-void onAltDeath(Trigger trigger) { onCheckBox(trigger, FieldAltDeath); }
-void onRespawn(Trigger trigger) { onCheckBox(trigger, FieldRespawn); }
-void onNoMonsters(Trigger trigger) { onCheckBox(trigger, FieldNoMonsters); }
-void onFastMonsters(Trigger trigger) { onCheckBox(trigger, FieldFastMonsters); }
+void onDeathmatch(Trigger trigger) {
+    onCheckBox(trigger, FieldDeathmatch);
+}
+void onAltDeath(Trigger trigger) {
+    onCheckBox(trigger, FieldAltDeath);
+}
+void onRespawn(Trigger trigger) {
+    onCheckBox(trigger, FieldRespawn);
+}
+void onNoMonsters(Trigger trigger) {
+    onCheckBox(trigger, FieldNoMonsters);
+}
+void onFastMonsters(Trigger trigger) {
+    onCheckBox(trigger, FieldFastMonsters);
+}
 
 } // namespace menu

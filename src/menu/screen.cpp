@@ -35,9 +35,9 @@ constexpr const char* Blanks = "                         ";
 // Texts of the three list fields, each 21 characters.
 constexpr const char* EpisodeTexts[EpisodeItems] = {
     "Knee-Deep in the Dead", "The Shores of Hell   ", "Inferno              "};
-constexpr const char* SkillTexts[SkillItems] = {
-    "I'm too young to die ", "Hey, not too rough   ", "Hurt me plenty       ",
-    "Ultra-Violence!      ", "NIGHTMARE            "};
+constexpr const char* SkillTexts[SkillItems] = {"I'm too young to die ", "Hey, not too rough   ",
+                                                "Hurt me plenty       ", "Ultra-Violence!      ",
+                                                "NIGHTMARE            "};
 constexpr const char* PlayTypeTexts[PlayTypeItems] = {
     "Alone                ", "IPX-compatible       ", "Null-modem link      "};
 
@@ -75,7 +75,9 @@ void paintButton(Piece piece, const char* text, int highlight) {
     printAt(Prefix::None, button.place, colourFor(highlight != 0, button.normal), "%s", text);
 }
 
-int entryIndexOf(int slot) { return listPage * SlotsPerPage + slot - 1; }
+int entryIndexOf(int slot) {
+    return listPage * SlotsPerPage + slot - 1;
+}
 
 // A field of exactly width characters: the text up to its first NUL, cut or filled with
 // blanks, as printAt prints it with "%-W.Ws". The file list draws 108 such fields at once, so
@@ -114,7 +116,9 @@ constexpr Painter FieldPainters[] = {
 
 } // namespace
 
-Prefix boxFor(bool marked) { return marked ? Prefix::MarkedBox : Prefix::EmptyBox; }
+Prefix boxFor(bool marked) {
+    return marked ? Prefix::MarkedBox : Prefix::EmptyBox;
+}
 
 void printAt(Prefix prefix, Place place, Colour colour, const char* format, ...) {
     // The text is cut to 79 characters, the width of a screen line less one.
@@ -145,8 +149,12 @@ void initVideo() {
     platform::displayClear();
 }
 
-int slotRow(int slot) { return slotPlace(slot).row; }
-int slotColumn(int slot) { return slotPlace(slot).column; }
+int slotRow(int slot) {
+    return slotPlace(slot).row;
+}
+int slotColumn(int slot) {
+    return slotPlace(slot).column;
+}
 
 void paintEpisodes(int highlight) {
     constexpr Colour Colours[EpisodeItems] = {ColourOption, ColourOption, ColourOption};
@@ -155,8 +163,8 @@ void paintEpisodes(int highlight) {
 }
 
 void paintSkills(int highlight) {
-    constexpr Colour Colours[SkillItems] = {ColourOption, ColourOption, ColourOption,
-                                            ColourOption, ColourOption};
+    constexpr Colour Colours[SkillItems] = {ColourOption, ColourOption, ColourOption, ColourOption,
+                                            ColourOption};
     const int count = offeredSkills(settings.doomVersion);
     paintListItems(Piece::Skills, SkillTexts, count, settings.skill, highlight, Colours);
     if (count < SkillItems) {
@@ -169,11 +177,11 @@ void paintSkills(int highlight) {
 void paintPlayTypes(int highlight) {
     Colour colours[PlayTypeItems];
     for (int item = 0; item < PlayTypeItems; ++item) {
-        colours[item] = PlayTypeItemOffered[item](settings.doomVersion) ? ColourOption
-                                                                        : ColourNotOffered;
+        colours[item] =
+            PlayTypeItemOffered[item](settings.doomVersion) ? ColourOption : ColourNotOffered;
     }
-    paintListItems(Piece::PlayTypes, PlayTypeTexts, PlayTypeItems, core::itemOf(settings.playType), highlight,
-                   colours);
+    paintListItems(Piece::PlayTypes, PlayTypeTexts, PlayTypeItems, core::itemOf(settings.playType),
+                   highlight, colours);
     const Colour colour = colourFor(highlight == PlayTypeItems + 1, ColourOption);
     if (settings.playType == core::PlayType::Ipx) {
         printAt(Prefix::None, ValueLinePlace, colour, ValueLineFormat, '0' + settings.nodes,
@@ -210,14 +218,28 @@ void paintCheckBoxes() {
     }
 }
 
-void paintDeathmatch(int highlight) { paintCheckBox(FieldDeathmatch, highlight); }
-void paintAltDeath(int highlight) { paintCheckBox(FieldAltDeath, highlight); }
-void paintRespawn(int highlight) { paintCheckBox(FieldRespawn, highlight); }
-void paintNoMonsters(int highlight) { paintCheckBox(FieldNoMonsters, highlight); }
-void paintFastMonsters(int highlight) { paintCheckBox(FieldFastMonsters, highlight); }
+void paintDeathmatch(int highlight) {
+    paintCheckBox(FieldDeathmatch, highlight);
+}
+void paintAltDeath(int highlight) {
+    paintCheckBox(FieldAltDeath, highlight);
+}
+void paintRespawn(int highlight) {
+    paintCheckBox(FieldRespawn, highlight);
+}
+void paintNoMonsters(int highlight) {
+    paintCheckBox(FieldNoMonsters, highlight);
+}
+void paintFastMonsters(int highlight) {
+    paintCheckBox(FieldFastMonsters, highlight);
+}
 
-void paintStart(int highlight) { paintButton(Piece::Start, StartText, highlight); }
-void paintAutoSelect(int highlight) { paintButton(Piece::AutoSelect, AutoSelectText, highlight); }
+void paintStart(int highlight) {
+    paintButton(Piece::Start, StartText, highlight);
+}
+void paintAutoSelect(int highlight) {
+    paintButton(Piece::AutoSelect, AutoSelectText, highlight);
+}
 void paintReadPrevious(int highlight) {
     paintButton(Piece::ReadPrevious, ReadPreviousText, highlight);
 }

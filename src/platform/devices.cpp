@@ -42,21 +42,49 @@ void installDevices(Display* newDisplay, Keyboard* newKeyboard, Mouse* newMouse)
     mouse = newMouse != nullptr ? newMouse : &absentMouse;
 }
 
-bool displaySetMode() { return display->setMode(); }
-void displayRestoreMode() { display->restoreMode(); }
-void displayClear() { display->clear(); }
-void displaySetTextPosition(int row, int column) { display->setTextPosition(row, column); }
-void displaySetTextColour(int colour) { display->setTextColour(colour); }
-void displayWriteText(std::string_view cp437) { display->writeText(cp437); }
-std::string displayFailureHint() { return display->failureHint(); }
+bool displaySetMode() {
+    return display->setMode();
+}
+void displayRestoreMode() {
+    display->restoreMode();
+}
+void displayClear() {
+    display->clear();
+}
+void displaySetTextPosition(int row, int column) {
+    display->setTextPosition(row, column);
+}
+void displaySetTextColour(int colour) {
+    display->setTextColour(colour);
+}
+void displayWriteText(std::string_view cp437) {
+    display->writeText(cp437);
+}
+std::string displayFailureHint() {
+    return display->failureHint();
+}
 
-bool keyboardKeyReady() { return keyboard->keyReady(); }
-std::uint16_t keyboardReadKey() { return keyboard->readKey(); }
+bool keyboardKeyReady() {
+    return keyboard->keyReady();
+}
+std::uint16_t keyboardReadKey() {
+    return keyboard->readKey();
+}
 
-std::uint16_t mouseReset() { return mouse->reset(); }
-void mouseShow() { mouse->show(); }
-void mouseHide() { mouse->hide(); }
-MouseReading mouseRead() { return mouse->read(); }
-bool mouseReportArrived() { return mouse->reportArrived(); }
+std::uint16_t mouseReset() {
+    return mouse->reset();
+}
+void mouseShow() {
+    mouse->show();
+}
+void mouseHide() {
+    mouse->hide();
+}
+MouseReading mouseRead() {
+    return mouse->read();
+}
+bool mouseReportArrived() {
+    return mouse->reportArrived();
+}
 
 } // namespace platform

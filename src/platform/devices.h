@@ -15,8 +15,8 @@ struct Display {
     virtual void restoreMode() = 0; // back to the start-up mode
     virtual void clear() = 0;
     virtual void setTextPosition(int row, int column) = 0; // row 1-30, column 1-80
-    virtual void setTextColour(int colour) = 0;             // palette index 0-15
-    virtual void writeText(std::string_view cp437) = 0;     // advances the position
+    virtual void setTextColour(int colour) = 0;            // palette index 0-15
+    virtual void writeText(std::string_view cp437) = 0;    // advances the position
     // After setMode failed: one line for a person, newline included, saying what to change
     // (the terminal's size, type, or the redirection); empty when there is nothing to say.
     virtual std::string failureHint() { return {}; }
@@ -30,8 +30,8 @@ struct Keyboard {
 };
 
 struct MouseReading {
-    int x = 0; // pixels, 0-639
-    int y = 0; // pixels, 0-479
+    int x = 0;       // pixels, 0-639
+    int y = 0;       // pixels, 0-479
     int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
 };
 

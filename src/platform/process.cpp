@@ -35,7 +35,9 @@ void exitProcess(int code) {
     std::exit(code);
 }
 
-void catchExits(bool enabled) { exitsCaught = enabled; }
+void catchExits(bool enabled) {
+    exitsCaught = enabled;
+}
 
 void writeStandardOutput(std::string_view text) {
     writeStream(stdout, capturedOutput, text);
@@ -44,7 +46,9 @@ void writeStandardOutput(std::string_view text) {
     }
 }
 
-void writeStandardError(std::string_view text) { writeStream(stderr, capturedError, text); }
+void writeStandardError(std::string_view text) {
+    writeStream(stderr, capturedError, text);
+}
 
 void captureStandardStreams(std::string* output, std::string* error) {
     capturedOutput = output;

@@ -164,7 +164,7 @@ TEST_F(WadInfoFile, CharactersReadTheSameAcrossTheEndOfABlock) {
     struct Case {
         const char* what;
         std::string lines;
-        char atBoundary; // the first byte of lines with this value is the first of a block
+        char atBoundary;   // the first byte of lines with this value is the first of a block
         std::string texts; // infoText of A.WAD and C.WAD
     };
     const std::string blank = text("");
@@ -195,7 +195,8 @@ TEST_F(WadInfoFile, CharactersReadTheSameAcrossTheEndOfABlock) {
          "0 \\WADS A.WAD a\r\n",
          '\x1A', blank + "|" + text(" 0123456789ABCDE")},
     };
-    for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{131072}}) {
+    for (const std::size_t boundary :
+         {std::size_t{4096}, std::size_t{65536}, std::size_t{131072}}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(boundary));
             releaseCatalogue();
@@ -313,9 +314,7 @@ TEST_F(WadInfoFile, NosearchBuildsTheCatalogueFromUsableLinesInFileOrder) {
              "0 \\WADS .WAD x\r\n"
              "0 \\WADS A.WA x\r\n" +
              // A zero byte ends the name's text at four characters (found by fuzzing).
-             std::string("0 \\WADS AAE\xE0\0 x\r\n", 17) +
-             "0 " +
-             huge + " " + huge + " " + huge +
+             std::string("0 \\WADS AAE\xE0\0 x\r\n", 17) + "0 " + huge + " " + huge + " " + huge +
              "\r\n"
              "26 \\WADS LAST.WAD");
     core::setup.noSearch = true;
@@ -346,13 +345,13 @@ TEST_F(WadInfoFile, NosearchSkipsLinesThatNameNoDosFile) {
         bool usable;
     };
     const Case cases[] = {
-        {"\\WADS", "X+Y.WAD", true},       {"\\WADS", "NOEXT", true},
-        {"\\WADS", "LONGNA~1.WAD", true},  {"\\WADS/..", "X.WAD", false},
-        {"/etc", "X.WAD", false},           {"\\WA\x01DS", "X.WAD", false},
-        {"\\WA\x7f", "X.WAD", false},      {"\\WADS", "A.B.WAD", false},
-        {"\\WADS", "X.WADS", false},       {"\\WADS", "X\x7f.WAD", false},
-        {"\\WADS", "X?.WAD", false},       {"\\WADS", "X|Y.WAD", false},
-        {"\\WADS", "X\"Y.WAD", false},     {"\\WADS", "KESTREL.CFG", true},
+        {"\\WADS", "X+Y.WAD", true},      {"\\WADS", "NOEXT", true},
+        {"\\WADS", "LONGNA~1.WAD", true}, {"\\WADS/..", "X.WAD", false},
+        {"/etc", "X.WAD", false},         {"\\WA\x01DS", "X.WAD", false},
+        {"\\WA\x7f", "X.WAD", false},     {"\\WADS", "A.B.WAD", false},
+        {"\\WADS", "X.WADS", false},      {"\\WADS", "X\x7f.WAD", false},
+        {"\\WADS", "X?.WAD", false},      {"\\WADS", "X|Y.WAD", false},
+        {"\\WADS", "X\"Y.WAD", false},    {"\\WADS", "KESTREL.CFG", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.directory) + " " + c.fileName);

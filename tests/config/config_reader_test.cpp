@@ -48,12 +48,13 @@ std::string settings() {
             switches += std::string(switches.empty() ? "" : ",") + row.switchText;
         }
     }
-    return "skill " + std::to_string(s.skill) + " play " + std::to_string(core::itemOf(s.playType)) + " nodes " +
-           std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
-           std::to_string(s.deathmatch) + " version " + std::to_string(s.doomVersion) +
-           " nosearch " + std::to_string(r.noSearch) + " sort " + std::to_string(r.sortFiles) +
-           "/" + std::to_string(r.sortByName) + " info " + r.wadInfoFileName + " doom " +
-           std::to_string(r.doomDrive) + " " + r.doomDirectory + " switches " + switches;
+    return "skill " + std::to_string(s.skill) + " play " +
+           std::to_string(core::itemOf(s.playType)) + " nodes " + std::to_string(s.nodes) +
+           " com " + std::to_string(s.comPort) + " dm " + std::to_string(s.deathmatch) +
+           " version " + std::to_string(s.doomVersion) + " nosearch " + std::to_string(r.noSearch) +
+           " sort " + std::to_string(r.sortFiles) + "/" + std::to_string(r.sortByName) + " info " +
+           r.wadInfoFileName + " doom " + std::to_string(r.doomDrive) + " " + r.doomDirectory +
+           " switches " + switches;
 }
 
 const std::string Defaults =
@@ -175,7 +176,11 @@ TEST(ConfigReader, FilesGiveTheirRecordsAndSettings) {
         {"IPX from 1.1", "DOOMVERSION 1.1 SETPLAYTYPE ipx SETNODES 4", "0 .", "",
          "skill 3 play 2 nodes 4 com 1 dm 0 version 1 nosearch 0 sort 0/1 info WADS.DSC doom 0 . "
          "switches "},
-        {"bytes 128-255 are token characters", "WADDIR \x80\xE9 a\xFF" "b", "0 \x80\xE9; 0 A\xFF" "B"},
+        {"bytes 128-255 are token characters",
+         "WADDIR \x80\xE9 a\xFF"
+         "b",
+         "0 \x80\xE9; 0 A\xFF"
+         "B"},
         {"Ctrl-Z ends the file", "NOSEARCH\x1A SETSKILL 9", "0 .", "",
          "skill 3 play 1 nodes 2 com 1 dm 0 version 0 nosearch 1 sort 0/1 info WADS.DSC doom 0 . "
          "switches "},

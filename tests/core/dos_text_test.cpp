@@ -20,9 +20,12 @@ TEST(DosText, CaseFreeComparisonAndPrefix) {
         bool prefix; // a starts with b
     };
     const Case cases[] = {
-        {"-File", "-FILE", true, true},   {"-FILES", "-FILE", false, true},
-        {"-FIL", "-FILE", false, false},  {"\x84", "\x94", false, false},
-        {"", "", true, true},             {"DOOM", "", false, true},
+        {"-File", "-FILE", true, true},
+        {"-FILES", "-FILE", false, true},
+        {"-FIL", "-FILE", false, false},
+        {"\x84", "\x94", false, false},
+        {"", "", true, true},
+        {"DOOM", "", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "|" + c.b);

@@ -44,7 +44,8 @@ TEST(FatalError, RestoresTheScreenReturnsToTheStartReleasesAndExits) {
     platform::DosFile* open = platform::openFile("OPEN.TXT", platform::OpenMode::WriteText);
     ASSERT_NE(open, nullptr);
 
-    const int code = exitCodeOf([] { core::fatalError(1, "ERROR - Error opening file %s\n", "X.WAD"); });
+    const int code =
+        exitCodeOf([] { core::fatalError(1, "ERROR - Error opening file %s\n", "X.WAD"); });
 
     EXPECT_EQ(code, 1);
     EXPECT_EQ(run.error, "ERROR - Error opening file X.WAD\n");

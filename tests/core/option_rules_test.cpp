@@ -75,7 +75,7 @@ TEST(OptionRules, VersionsTakeAwayWhatTheyLackAndKeepTheRest) {
         core::takeAwayUnoffered(s);
         EXPECT_EQ(s.skill, core::offersNightmare(c.version) ? 5 : 3);
         EXPECT_EQ(s.playType, core::offersNullModemGame(c.version) ? core::PlayType::NullModem
-                                                                     : core::PlayType::Alone);
+                                                                   : core::PlayType::Alone);
         EXPECT_EQ(s.comPort, core::offersNullModemGame(c.version) ? 3 : 1);
         EXPECT_EQ(s.nodes, 4);
         EXPECT_EQ(s.deathmatch, core::offersDeathmatch(c.version));

@@ -15,8 +15,8 @@
 #include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
-#include "support/unprivileged_run.h"
 #include "support/scripted_input.h"
+#include "support/unprivileged_run.h"
 #include "support/wad_builder.h"
 
 namespace {
@@ -180,7 +180,8 @@ TEST(WriteFaults, ALimitThatEveryFileFitsChangesNothingOfTheRun) {
     }
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_EQ(result.output, std::string(Searching) + Writing +
-                                 "Launch written to C:\\GAMES\\START.BAT - play it with kestrel-play, or type START in DOSBox.\n");
+                                 "Launch written to C:\\GAMES\\START.BAT - play it with "
+                                 "kestrel-play, or type START in DOSBox.\n");
     EXPECT_EQ(tree.read("c/GAMES/WADS.DSC"), InfoFile);
     EXPECT_EQ(tree.read("c/GAMES/START.OPT"), "-SKILL\r\n4\r\n");
     EXPECT_EQ(testsupport::namesOf(snapshotOf(tree.path("c/GAMES"))),
@@ -372,7 +373,7 @@ TEST(WadDirectoryFaults, ADirectoryThatIsNotThereEndsTheRunWithItsMessage) {
 TEST(WadDirectoryFaults, AWadDirectoryRemovedUnderTheMenu) {
     struct Case {
         const char* name;
-        const char* keys; // after the directory went; Space marks A1.WAD before
+        const char* keys;      // after the directory went; Space marks A1.WAD before
         bool dialogAfterStart; // the start's dialog takes a key, then Esc aborts
         int exitCode;
         const char* error;

@@ -7,18 +7,18 @@
 
 #include "catalogue/catalogue_records.h"
 #include "core/launch_settings.h"
+#include "game_tree.h"
 #include "menu/auto_select.h"
 #include "menu/input.h"
 #include "menu/screen.h"
 #include "platform/dos.h"
-#include "game_tree.h"
+#include "support/catalogue_builder.h"
 #include "support/dos_tree.h"
 #include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
 #include "support/wad_builder.h"
-#include "support/catalogue_builder.h"
 
 namespace {
 

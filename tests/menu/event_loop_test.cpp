@@ -86,8 +86,8 @@ TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
         const char* name;
         bool mouse;
         std::uint16_t key;
-        bool bell;      // PgUp on page 0
-        int cursor;     // listCursor after the key (keyboard cursor starts at 1)
+        bool bell;  // PgUp on page 0
+        int cursor; // listCursor after the key (keyboard cursor starts at 1)
         int episode;
         bool started;
     };
@@ -127,12 +127,7 @@ TEST_F(EventLoop, WithAMouseCursorKeysAndSpaceChangeNothing) {
     script().moveTo(1, 12);
     runMenu();
     const std::string before = display.dump();
-    script()
-        .press(key::Left)
-        .press(key::Right)
-        .press(key::Up)
-        .press(key::Down)
-        .press(key::Space);
+    script().press(key::Left).press(key::Right).press(key::Up).press(key::Down).press(key::Space);
     continueMenu();
     EXPECT_EQ(display.dump(), before);
     EXPECT_FALSE(selected(1));
@@ -372,16 +367,16 @@ TEST_F(EventLoop, APassRepaintsOnlyTheFieldsThatItsCellConcerns) {
     CountingMouse mouse(script(), display);
     platform::installDevices(&display, input.get(), &mouse);
     script()
-        .moveTo(3, 2)        // 0: episode 1 (first pass: the start's forced evaluation)
-        .moveTo(4, 3)        // 1: episode 2: the episode list again, 3 items of 25 cells
+        .moveTo(3, 2) // 0: episode 1 (first pass: the start's forced evaluation)
+        .moveTo(4, 3) // 1: episode 2: the episode list again, 3 items of 25 cells
         .mouseAt(4 * 8 + 5, 3 * 16 + 9, 0) // 2: the same cell: nothing
-        .moveTo(4, 6)        // 3: level: episodes back to normal and the level line
-        .moveTo(1, 12)       // 4: a name: the level line and the name
-        .moveTo(2, 13)       // 5: the next name: the old one normal, the new one lit
-        .moveTo(12, 13)      // 6: its summary text: the name back to normal
-        .moveTo(40, 1)       // 7: row 2, nothing highlighted: nothing
-        .moveTo(78, 10)      // 8: ">>>": the two arrows
-        .moveTo(60, 7);      // 9: deathmatch: the arrows, then deathmatch and deathmatch 2.0
+        .moveTo(4, 6)                      // 3: level: episodes back to normal and the level line
+        .moveTo(1, 12)                     // 4: a name: the level line and the name
+        .moveTo(2, 13)                     // 5: the next name: the old one normal, the new one lit
+        .moveTo(12, 13)                    // 6: its summary text: the name back to normal
+        .moveTo(40, 1)                     // 7: row 2, nothing highlighted: nothing
+        .moveTo(78, 10)                    // 8: ">>>": the two arrows
+        .moveTo(60, 7); // 9: deathmatch: the arrows, then deathmatch and deathmatch 2.0
     runMenu();
     ASSERT_GE(mouse.written.size(), 12u);
     const long expected[] = {75, 75, 0, 100, 33, 16, 8, 0, 6, 6 + 50};

@@ -119,8 +119,14 @@ TEST_F(FileList, ASlotLeftEmptyByADeletionIsNeverToggledOrDrawn) {
 
 TEST_F(FileList, KeysThroughTheMenuMoveAndMark) {
     setUp(false, 2, 30);
-    script().press(key::Down).press(key::Space).press(key::Right).press(key::Space).press(key::Space)
-        .press(key::Left).press(key::Up);
+    script()
+        .press(key::Down)
+        .press(key::Space)
+        .press(key::Right)
+        .press(key::Space)
+        .press(key::Space)
+        .press(key::Left)
+        .press(key::Up);
     runMenu();
     EXPECT_TRUE(selected(2));
     EXPECT_FALSE(selected(20));
@@ -140,9 +146,9 @@ TEST_F(FileList, PagesTurnByKeyAndTheBellRingsAtTheEnds) {
         bool bell;
     };
     const Case cases[] = {
-        {54, 0, 7, true, 0, 7, true},    // 54 fill page 0: there is no page 1
-        {54, 0, 7, false, 0, 7, true},   // nothing before page 0
-        {55, 0, 30, true, 1, 1, false},  // page 1's only entry takes the cursor
+        {54, 0, 7, true, 0, 7, true},   // 54 fill page 0: there is no page 1
+        {54, 0, 7, false, 0, 7, true},  // nothing before page 0
+        {55, 0, 30, true, 1, 1, false}, // page 1's only entry takes the cursor
         {55, 1, 1, false, 0, 1, false},
         {55, 1, 1, true, 1, 1, true},
         {120, 0, 40, true, 1, 40, false},
@@ -178,9 +184,9 @@ TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
         int landsOn; // entry number under the cursor on the new page
     };
     const Case cases[] = {
-        {0, 7, true, 61},   // PgDn to page 1
-        {1, 7, false, 7},   // PgUp to page 0
-        {0, 40, true, 70},  // page 1 ends at slot 16: the cursor goes to its last slot
+        {0, 7, true, 61},  // PgDn to page 1
+        {1, 7, false, 7},  // PgUp to page 0
+        {0, 40, true, 70}, // page 1 ends at slot 16: the cursor goes to its last slot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << (c.next ? " PgDn" : " PgUp"));
@@ -229,10 +235,8 @@ TEST_F(FileList, PointerOnNamesHighlightsThemAndElsewhereRemovesTheHighlight) {
         int cursor;
     };
     const Case cases[] = {
-        {0, 12, FieldFileList, 1, 1},
-        {7, 29, FieldFileList, 18, 18},
-        {27, 12, FieldFileList, 19, 19},
-        {34, 13, FieldFileList, 20, 20},
+        {0, 12, FieldFileList, 1, 1},    {7, 29, FieldFileList, 18, 18},
+        {27, 12, FieldFileList, 19, 19}, {34, 13, FieldFileList, 20, 20},
         {35, 13, FieldNone, 0, 5},  // column 36: the gap before the summary
         {8, 12, FieldNone, 0, 5},   // column 9
         {20, 14, FieldNone, 0, 5},  // a summary text

@@ -8,10 +8,10 @@
 
 #include "catalogue/catalogue_records.h"
 #include "core/launch_settings.h"
+#include "launch/launch_limits.h"
 #include "menu/buttons.h"
 #include "menu/event_loop.h"
 #include "menu/input.h"
-#include "launch/launch_limits.h"
 #include "menu/launch_limits.h"
 #include "menu/screen.h"
 #include "platform/devices.h"

@@ -71,8 +71,7 @@ TEST(Layout, EachCheckBoxKeyIsTheBracketedLetterOfItsTextAndItsOwn) {
     std::set<char> keys;
     for (const CheckBoxLayout& box : CheckBoxes) {
         SCOPED_TRACE(box.text);
-        EXPECT_NE(std::string(box.text).find(std::string("(") + box.key + ")"),
-                  std::string::npos);
+        EXPECT_NE(std::string(box.text).find(std::string("(") + box.key + ")"), std::string::npos);
         EXPECT_EQ(std::string(box.text).size(), 21u);
         keys.insert(box.key);
     }

@@ -27,8 +27,8 @@ namespace key = testsupport::key;
 
 // How a scripted run of the menu ended.
 struct MenuEnd {
-    bool started = false;  // runMenu returned (Enter or a click on START DOOM)
-    int exitCode = -1;     // the run ended through the process exit
+    bool started = false; // runMenu returned (Enter or a click on START DOOM)
+    int exitCode = -1;    // the run ended through the process exit
     bool scriptRanOut = false;
 };
 
@@ -42,7 +42,9 @@ inline std::string entryNumber(int number) {
 }
 
 // File name of test entry n (from 1): W001.WAD, W002.WAD, ...
-inline std::string wadName(int number) { return "W" + entryNumber(number) + ".WAD"; }
+inline std::string wadName(int number) {
+    return "W" + entryNumber(number) + ".WAD";
+}
 
 // Display name and summary text of test entry n, as the list shows them.
 inline std::string displayNameOfEntry(int number) {

@@ -30,25 +30,23 @@ TEST(MenuRun, KeysAndClicksThatSetEveryOptionEndInTheLaunchFiles) {
     };
     const Case cases[] = {
         {"keyboard", "1.666", false,
-         [](ScriptedInput& in) {
-             in.type("EstnvpfLll").press(key::Space).press(key::Enter);
-         },
+         [](ScriptedInput& in) { in.type("EstnvpfLll").press(key::Space).press(key::Enter); },
          "@ECHO OFF\r\nCD \\DOOM\r\nECHO.| IPXSETUP @C:\\GAMES\\START.OPT\r\n"
          "CD \\GAMES\r\n",
          "-NODES\r\n3\r\n-SKILL\r\n4\r\n-DEATHMATCH\r\n-ALTDEATH\r\n-DEVPARM\r\n-RESPAWN\r\n"
          "-FAST\r\n-WARP\r\n2\r\n4\r\n-FILE\r\nWADS\\A1.WAD\r\n"},
         {"mouse", "1.666", true,
          [](ScriptedInput& in) {
-             in.click(3, 4)     // episode 3
-                 .click(30, 6)  // NIGHTMARE
-                 .click(60, 4)  // null-modem
-                 .click(60, 5)  // COM port 2
-                 .click(60, 7)  // deathmatch
-                 .click(30, 8)  // no monsters
-                 .click(3, 6)   // level 2
-                 .click(4, 6)   // level 3
-                 .click(1, 13)  // B2.WAD
-                 .click(1, 14)  // C3.WAD
+             in.click(3, 4)    // episode 3
+                 .click(30, 6) // NIGHTMARE
+                 .click(60, 4) // null-modem
+                 .click(60, 5) // COM port 2
+                 .click(60, 7) // deathmatch
+                 .click(30, 8) // no monsters
+                 .click(3, 6)  // level 2
+                 .click(4, 6)  // level 3
+                 .click(1, 13) // B2.WAD
+                 .click(1, 14) // C3.WAD
                  .moveTo(40, 1)
                  .click(3, 8); // START DOOM
          },

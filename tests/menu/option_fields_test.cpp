@@ -19,8 +19,7 @@ using Flag = std::variant<std::uint8_t LaunchSettings::*, bool LaunchSettings::*
                           core::PlayType LaunchSettings::*>;
 
 int valueOf(Flag flag) {
-    return std::visit(
-        [](auto member) { return static_cast<int>(core::settings.*member); }, flag);
+    return std::visit([](auto member) { return static_cast<int>(core::settings.*member); }, flag);
 }
 
 class OptionFields : public MenuTest {};
@@ -177,20 +176,16 @@ TEST_F(OptionFields, ClicksOnListsSetTheirValueDirectly) {
         int expected;
     };
     const Case cases[] = {
-        {2, 3, 4, &LaunchSettings::episode, 3},
-        {2, 24, 3, &LaunchSettings::episode, 2},
-        {2, 27, 2, &LaunchSettings::skill, 1},
-        {2, 50, 6, &LaunchSettings::skill, 5},
+        {2, 3, 4, &LaunchSettings::episode, 3},   {2, 24, 3, &LaunchSettings::episode, 2},
+        {2, 27, 2, &LaunchSettings::skill, 1},    {2, 50, 6, &LaunchSettings::skill, 5},
         {1, 50, 6, &LaunchSettings::skill, 3}, // NIGHTMARE lies outside the area before 1.2
-        {2, 60, 4, &LaunchSettings::playType, 3},
-        {1, 60, 3, &LaunchSettings::playType, 2},
+        {2, 60, 4, &LaunchSettings::playType, 3}, {1, 60, 3, &LaunchSettings::playType, 2},
         {1, 60, 4, &LaunchSettings::playType, 1}, // null-modem is not offered by 1.1
-        {0, 60, 3, &LaunchSettings::playType, 1},
-        {2, 10, 6, &LaunchSettings::level, 2},
+        {0, 60, 3, &LaunchSettings::playType, 1}, {2, 10, 6, &LaunchSettings::level, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "version " << c.version << " cell " << c.column << ","
-                                        << c.row);
+        SCOPED_TRACE(testing::Message()
+                     << "version " << c.version << " cell " << c.column << "," << c.row);
         setUp(true, c.version, 1);
         script().click(c.column, c.row);
         runMenu();
@@ -206,7 +201,7 @@ TEST_F(OptionFields, PlayTypeFieldHighlightsOnlyWhatTheVersionOffers) {
         int highlightedRow; // text row drawn light red, 0 for none
     };
     const Case cases[] = {
-        {0, 3, FieldNone, 0}, {1, 3, FieldPlayType, 4}, {1, 4, FieldNone, 0},
+        {0, 3, FieldNone, 0},     {1, 3, FieldPlayType, 4}, {1, 4, FieldNone, 0},
         {2, 4, FieldPlayType, 5}, {2, 5, FieldPlayType, 6},
     };
     for (const Case& c : cases) {

@@ -99,8 +99,7 @@ TEST_F(Screen, FirstScreenOfEachVersionMatchesItsGoldenFile) {
         void (*configure)();
     };
     const Case cases[] = {
-        {0, "first_screen_v0.txt",
-         [] { core::settings.fastMonsters = true; }},
+        {0, "first_screen_v0.txt", [] { core::settings.fastMonsters = true; }},
         {1, "first_screen_v1.txt",
          [] {
              core::settings.playType = core::PlayType::Ipx;
@@ -240,7 +239,8 @@ TEST_F(Screen, FiftyFourEntriesFillPageZeroAndTheFiftyFifthStandsAloneOnPageOne)
         SCOPED_TRACE(s.slot);
         EXPECT_EQ(textAt(s.row, s.column, 25),
                   displayNameOfEntry(s.slot) + " " + infoTextOfEntry(s.slot));
-        EXPECT_EQ(coloursAt(s.row, s.column, 25), "77777777" + std::string(1, '0') + std::string(16, '3'));
+        EXPECT_EQ(coloursAt(s.row, s.column, 25),
+                  "77777777" + std::string(1, '0') + std::string(16, '3'));
     }
     listPage = 1;
     paintFileList();

@@ -19,12 +19,12 @@
 #include "menu/wad_deletion.h"
 #include "platform/devices.h"
 #include "platform/dos.h"
+#include "support/catalogue_builder.h"
 #include "support/dos_tree.h"
 #include "support/fault_injection.h"
 #include "support/memory_display.h"
 #include "support/program_run.h"
 #include "support/scripted_input.h"
-#include "support/catalogue_builder.h"
 
 namespace {
 

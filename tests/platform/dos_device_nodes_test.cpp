@@ -23,9 +23,9 @@
 #include "platform/child_run.h"
 #include "platform/dos.h"
 #include "support/dos_tree.h"
+#include "support/memory_display.h"
 #include "support/open_watch.h"
 #include "support/program_run.h"
-#include "support/memory_display.h"
 #include "support/scripted_input.h"
 #include "support/wad_builder.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/dos.h"
-#include "support/unprivileged_run.h"
 #include "support/dos_tree.h"
+#include "support/unprivileged_run.h"
 
 namespace {
 

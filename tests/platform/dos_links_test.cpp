@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "platform/dos.h"
-#include "support/unprivileged_run.h"
 #include "support/dos_tree.h"
+#include "support/unprivileged_run.h"
 
 namespace {
 

@@ -73,6 +73,7 @@ TEST(TerminalCp437, WithoutUtf8LinesAndLettersKeepTheirShape) {
         bool lineDrawing;
         char character;
     };
+    // clang-format off
     const Case cases[] = {
         // Single lines and their corners, tees and cross.
         {0xDA, true, 'l'}, {0xBF, true, 'k'}, {0xC0, true, 'm'}, {0xD9, true, 'j'},
@@ -95,6 +96,7 @@ TEST(TerminalCp437, WithoutUtf8LinesAndLettersKeepTheirShape) {
         {0x10, false, '>'}, {0x11, false, '<'}, {0x18, false, '^'}, {0x19, false, 'v'},
         {0x00, false, ' '}, {0xFF, false, ' '}, {0x7F, false, '^'},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.cp437));
         const auto glyph = narrowGlyphOfCp437(c.cp437);

@@ -43,7 +43,9 @@ std::filesystem::path DosTree::mount(char letter) {
     return directory;
 }
 
-std::filesystem::path DosTree::path(const std::string& relative) const { return root_ / relative; }
+std::filesystem::path DosTree::path(const std::string& relative) const {
+    return root_ / relative;
+}
 
 void DosTree::write(const std::string& relative, const std::string& bytes) const {
     const std::filesystem::path file = path(relative);

@@ -30,7 +30,9 @@ void MemoryDisplay::setTextPosition(int row, int column) {
     column_ = column;
 }
 
-void MemoryDisplay::setTextColour(int colour) { colour_ = colour & 0x0F; }
+void MemoryDisplay::setTextColour(int colour) {
+    colour_ = colour & 0x0F;
+}
 
 void MemoryDisplay::writeText(std::string_view cp437) {
     for (const char c : cp437) {
@@ -47,9 +49,13 @@ void MemoryDisplay::writeText(std::string_view cp437) {
     }
 }
 
-const Cell& MemoryDisplay::cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+const Cell& MemoryDisplay::cell(int row, int column) const {
+    return cells_[row - 1][column - 1];
+}
 
-std::string MemoryDisplay::rowText(int row) const { return textAt(row, 1, Columns); }
+std::string MemoryDisplay::rowText(int row) const {
+    return textAt(row, 1, Columns);
+}
 
 std::string MemoryDisplay::textAt(int row, int column, int count) const {
     std::string text;
@@ -68,7 +74,9 @@ std::string MemoryDisplay::rowColours(int row) const {
     return colours;
 }
 
-int MemoryDisplay::colourAt(int row, int column) const { return cell(row, column).colour; }
+int MemoryDisplay::colourAt(int row, int column) const {
+    return cell(row, column).colour;
+}
 
 std::string MemoryDisplay::dump() const {
     std::string text;

@@ -38,11 +38,11 @@ class MemoryDisplay final : public platform::Display {
 
     const Cell& cell(int row, int column) const;
 
-    bool failMode = false;   // setMode fails (no VGA)
-    bool modeSet = false;    // the VGA mode is on
+    bool failMode = false; // setMode fails (no VGA)
+    bool modeSet = false;  // the VGA mode is on
     int modeSetCount = 0;
     int restoreCount = 0;
-    long cellsWritten = 0;   // every cell written since the last resetCount
+    long cellsWritten = 0; // every cell written since the last resetCount
     void resetCount() { cellsWritten = 0; }
 
   private:

@@ -30,8 +30,8 @@ RunResult runProgram(const std::vector<std::string>& arguments, MemoryDisplay* d
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
     }
-    result.exitCode = exitCodeOf(
-        [&] { frame::kestrelMain(static_cast<int>(argv.size()), argv.data()); });
+    result.exitCode =
+        exitCodeOf([&] { frame::kestrelMain(static_cast<int>(argv.size()), argv.data()); });
     result.output = run.output;
     result.error = run.error;
     return result;

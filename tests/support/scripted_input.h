@@ -18,9 +18,9 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 namespace key {
-constexpr std::uint16_t Enter = 0x1C0D, Esc = 0x011B, Space = 0x3920, Up = 0x4800,
-                        Down = 0x5000, Left = 0x4B00, Right = 0x4D00, PgUp = 0x4900,
-                        PgDn = 0x5100, Delete = 0x5300;
+constexpr std::uint16_t Enter = 0x1C0D, Esc = 0x011B, Space = 0x3920, Up = 0x4800, Down = 0x5000,
+                        Left = 0x4B00, Right = 0x4D00, PgUp = 0x4900, PgDn = 0x5100,
+                        Delete = 0x5300;
 // A letter or digit key as a PC keyboard sends it (scan code and character).
 std::uint16_t of(char character);
 } // namespace key
@@ -40,9 +40,9 @@ class ScriptedInput final : public platform::Keyboard, public platform::Mouse {
     // Script building; cell coordinates from 0 (column 0-79, row 0-29).
     ScriptedInput& press(std::uint16_t keyWord);
     ScriptedInput& type(const char* letters);
-    ScriptedInput& moveTo(int column, int row);        // buttons up
-    ScriptedInput& leftDown(int column, int row);      // left button held there
-    ScriptedInput& click(int column, int row);         // move, press, release
+    ScriptedInput& moveTo(int column, int row);   // buttons up
+    ScriptedInput& leftDown(int column, int row); // left button held there
+    ScriptedInput& click(int column, int row);    // move, press, release
     ScriptedInput& rightClick(int column, int row);
     ScriptedInput& mouseAt(int x, int y, int buttons); // raw pixel reading
 
