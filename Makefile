@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc)
 HERE       := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 
 .PHONY: all build demo picture test test-asan fuzz fuzz-build fuzz-smoke bench robustness install \
-        deps deps-build clean
+        deps deps-build clean format format-check
 
 all: build
 
@@ -17,7 +17,7 @@ all: build
 # Freedoom) and skip, saying so, what the machine cannot have. The clang runtime that fuzzing
 # and the sanitizers link is looked for after clang itself (see deps_script).
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev
-TEST_PACKAGES  := clang tmux valgrind strace nasm dosbox chocolate-doom freedoom
+TEST_PACKAGES  := clang clang-format tmux valgrind strace nasm dosbox chocolate-doom freedoom
 
 # Installs what is missing of a required and an optional package list, with sudo when not
 # root. Names are asked of apt as they stand, never pinned to a release; a required package
@@ -161,6 +161,14 @@ bench: build | deps
 
 robustness: build fuzz-build
 	@bash $(HERE)/tests/robustness-report.sh $(HERE)/$(BUILD) $(HERE)/$(FUZZ_BUILD)
+
+# The code's layout against .clang-format: format-check names the files that differ, format
+# rewrites them.
+format-check: | deps
+	@bash $(HERE)/tools/check-format.sh
+
+format: | deps
+	@bash $(HERE)/tools/check-format.sh --fix
 
 # The programs and their manual pages; the tests are not built for it.
 PROGRAMS := kestrel kestrel-play
