@@ -157,20 +157,4 @@ void onCheckBox(Trigger trigger, MenuField field) {
     showPointer();
 }
 
-void onDeathmatch(Trigger trigger) {
-    onCheckBox(trigger, FieldDeathmatch);
-}
-void onAltDeath(Trigger trigger) {
-    onCheckBox(trigger, FieldAltDeath);
-}
-void onRespawn(Trigger trigger) {
-    onCheckBox(trigger, FieldRespawn);
-}
-void onNoMonsters(Trigger trigger) {
-    onCheckBox(trigger, FieldNoMonsters);
-}
-void onFastMonsters(Trigger trigger) {
-    onCheckBox(trigger, FieldFastMonsters);
-}
-
 } // namespace menu

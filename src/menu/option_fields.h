@@ -16,11 +16,6 @@ void onSkill(Trigger trigger);
 // IPX game, 'C' the COM port of a null-modem game.
 void onPlayType(Trigger trigger, std::uint8_t letter);
 void onLevel(Trigger trigger);
-void onDeathmatch(Trigger trigger);
-void onAltDeath(Trigger trigger);
-void onRespawn(Trigger trigger);
-void onNoMonsters(Trigger trigger);
-void onFastMonsters(Trigger trigger);
 
 // The check box of a field (see checkBoxOf in the layout): toggled by its key or a click where
 // the version offers it; setting it clears the boxes that exclude it.
