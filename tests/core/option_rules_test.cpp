@@ -71,7 +71,7 @@ TEST(OptionRules, VersionsTakeAwayWhatTheyLackAndKeepTheRest) {
         SCOPED_TRACE(c.version);
         LaunchSettings s = every;
         s.doomVersion = c.version;
-        EXPECT_EQ(core::firstUnofferedConfigChoice(s), c.configMessage);
+        EXPECT_STREQ(core::firstUnofferedConfigChoice(s), c.configMessage);
         core::takeAwayUnoffered(s);
         EXPECT_EQ(s.skill, core::offersNightmare(c.version) ? 5 : 3);
         EXPECT_EQ(s.playType, core::offersNullModemGame(c.version) ? core::PlayType::NullModem
@@ -82,8 +82,8 @@ TEST(OptionRules, VersionsTakeAwayWhatTheyLackAndKeepTheRest) {
         EXPECT_EQ(s.altDeath, core::offersAltDeath(c.version));
         EXPECT_EQ(s.fastMonsters, core::offersFastMonsters(c.version));
         EXPECT_EQ(s.respawn, core::offersMonsterSwitches(c.version));
-        EXPECT_EQ(core::firstUnofferedConfigChoice(s),
-                  c.version < 1 ? core::msg::NodesNeedVersion : nullptr);
+        EXPECT_STREQ(core::firstUnofferedConfigChoice(s),
+                     c.version < 1 ? core::msg::NodesNeedVersion : nullptr);
     }
 }
 
