@@ -96,6 +96,7 @@ struct PieceLayout {
 // The list fields hold one item per row from their place; the play-type field's fourth row is
 // the players or COM-port line. The skill list's area takes in a fifth row, NIGHTMARE, where
 // the version offers it. The mouse areas of the middle column end one column before the text.
+// clang-format off
 inline constexpr PieceLayout Layout[] = {
     {Piece::FileList, FieldFileList, {13, 1}, 18, 80, ColourEntry, nullptr},
     {Piece::Episodes, FieldEpisode, {3, 1}, 3, 25, ColourOption, nullptr},
@@ -105,13 +106,7 @@ inline constexpr PieceLayout Layout[] = {
     {Piece::AltDeath, FieldAltDeath, {9, 56}, 1, 25, ColourOption, core::offersAltDeath},
     {Piece::NoMonsters, FieldNoMonsters, {9, 28}, 1, 24, ColourOption, core::offersMonsterSwitches},
     {Piece::Respawn, FieldRespawn, {10, 28}, 1, 24, ColourOption, core::offersMonsterSwitches},
-    {Piece::FastMonsters,
-     FieldFastMonsters,
-     {11, 28},
-     1,
-     24,
-     ColourOption,
-     core::offersFastMonsters},
+    {Piece::FastMonsters, FieldFastMonsters, {11, 28}, 1, 24, ColourOption, core::offersFastMonsters},
     {Piece::Level, FieldLevel, {7, 1}, 1, 25, ColourOption, nullptr},
     {Piece::NextPage, FieldPage, {11, 78}, 1, 3, ColourButton, nullptr},
     {Piece::PrevPage, FieldPage, {11, 69}, 1, 3, ColourButton, nullptr},
@@ -119,6 +114,7 @@ inline constexpr PieceLayout Layout[] = {
     {Piece::AutoSelect, FieldAutoSelect, {10, 1}, 1, 15, ColourButton, nullptr},
     {Piece::ReadPrevious, FieldReadPrevious, {11, 1}, 1, 15, ColourButton, nullptr},
 };
+// clang-format on
 
 constexpr const PieceLayout& layoutOf(Piece piece) {
     return Layout[static_cast<std::uint8_t>(piece)];
