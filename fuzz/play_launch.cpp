@@ -13,10 +13,10 @@
 
 #include "frame/program_state.h"
 #include "fuzz_tree.h"
+#include "launch/launch_as_run.h"
 #include "platform/devices.h"
 #include "platform/dos.h"
 #include "platform/process.h"
-#include "play/launch_files.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frame::resetProgramState();
     platform::setStartFromWorkingDirectory(startFolder);
     try {
-        const play::PlayLaunch launch = play::readLaunch();
+        const launch::LaunchAsRun launch = launch::readLaunchAsRun();
         // The file list is a part of DOOM's arguments, and the program line one of the lines.
         if (launch.files.size() > launch.arguments.size() ||
             (!launch.batchLines.empty() && launch.programLine >= launch.batchLines.size())) {

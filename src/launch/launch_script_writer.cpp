@@ -4,12 +4,12 @@
 // start directory. Up to DOOM 1.4 the parameters stand on its command line; from 1.5 on they go
 // to START.OPT, one item per line, and START.BAT names that file with an "@".
 //
-// DOOM's response-file reader takes a word as a run of bytes from '!' to 'z': a '~' of a DOS
-// alias, or any other byte outside that run, would split a path in two. DOOM puts the words
-// that follow "@file" on its command line after the file's own, so from the first marked file
-// whose path holds such a byte on, the files stand on the START.BAT line after the "@" word,
-// in their order. START.OPT keeps "-FILE" and the files before that one; when there are none,
-// START.OPT has no "-FILE" and the START.BAT line begins the list with it. Either way DOOM
+// DOOM's response-file reader takes a word as a run of the bytes that launch_rules.h names: a
+// '~' of a DOS alias, or any other byte outside that run, would split a path in two. DOOM puts
+// the words that follow "@file" on its command line after the file's own, so from the first
+// marked file whose path holds such a byte on, the files stand on the START.BAT line after the
+// "@" word, in their order. START.OPT keeps "-FILE" and the files before that one; when there are
+// none, START.OPT has no "-FILE" and the START.BAT line begins the list with it. Either way DOOM
 // sees one "-FILE" followed by every file in load order (it reads only the first "-FILE").
 #include "launch/launch_script_writer.h"
 
@@ -25,43 +25,18 @@
 #include "core/fatal_error.h"
 #include "core/launch_settings.h"
 #include "core/messages.h"
+#include "launch/launch_rules.h"
 #include "launch/launch_words.h"
 #include "platform/dos.h"
 
 namespace launch {
 namespace {
 
-// The bytes that DOOM's response-file reader takes as part of a word.
-constexpr unsigned char FirstWordByte = '!';
-constexpr unsigned char LastWordByte = 'z';
-
 using core::withBackslash;
+using rules::batchText;
 
 std::string driveText(int drive) {
     return std::string(1, static_cast<char>(drive + 64)) + ":";
-}
-
-// A path as it must stand on a START.BAT line: a batch file reads "%%" as one '%'.
-std::string batchText(std::string_view path) {
-    std::string text;
-    for (const char c : path) {
-        text += c;
-        if (c == '%') {
-            text += '%';
-        }
-    }
-    return text;
-}
-
-// Whether DOOM's response-file reader would split the path or cut it short.
-bool splitsInResponseFile(std::string_view path) {
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < FirstWordByte || byte > LastWordByte) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::string startDirectoryWithoutDrive() {
@@ -168,8 +143,7 @@ std::vector<std::string> parameterWords() {
 
 // The program line up to the program's name.
 std::string programLineStart() {
-    return std::string(words::EchoPipe) + " " +
-           std::string(words::programName(core::settings.playType));
+    return rules::programLineStart(words::programName(core::settings.playType));
 }
 
 void addHead(LaunchText& text) {
@@ -215,7 +189,7 @@ std::string responseFileProgramLine(LaunchText& text) {
     std::vector<std::string> options = parameterWords();
     const std::vector<std::string> files = markedFilePaths();
     std::size_t firstOnLine = 0;
-    while (firstOnLine < files.size() && !splitsInResponseFile(files[firstOnLine])) {
+    while (firstOnLine < files.size() && !rules::splitsInResponseFile(files[firstOnLine])) {
         ++firstOnLine;
     }
     if (firstOnLine > 0) {

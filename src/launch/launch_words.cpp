@@ -1,4 +1,4 @@
-// The programs of the launch files by play type.
+// The programs a launch starts, by play type.
 #include "launch/launch_words.h"
 
 #include <array>
@@ -11,19 +11,21 @@ namespace {
 struct PlayTypeProgram {
     core::PlayType playType;
     std::string_view program;
+    bool menuWrites; // the program the menu writes for the play type
 };
 
-constexpr std::array<PlayTypeProgram, 3> Programs = {{
-    {core::PlayType::Alone, "DOOM"},
-    {core::PlayType::Ipx, "IPXSETUP"},
-    {core::PlayType::NullModem, "SERSETUP"},
+constexpr std::array<PlayTypeProgram, 4> Programs = {{
+    {core::PlayType::Alone, "DOOM", true},
+    {core::PlayType::Alone, "DOOM2", false},
+    {core::PlayType::Ipx, "IPXSETUP", true},
+    {core::PlayType::NullModem, "SERSETUP", true},
 }};
 
 } // namespace
 
 std::string_view programName(core::PlayType playType) {
     for (const PlayTypeProgram& row : Programs) {
-        if (row.playType == playType) {
+        if (row.menuWrites && row.playType == playType) {
             return row.program;
         }
     }
@@ -32,11 +34,20 @@ std::string_view programName(core::PlayType playType) {
 
 std::optional<core::PlayType> playTypeOfProgram(std::string_view word) {
     for (const PlayTypeProgram& row : Programs) {
-        if (core::equalsIgnoringCase(word, row.program)) {
+        if (row.menuWrites && core::equalsIgnoringCase(word, row.program)) {
             return row.playType;
         }
     }
     return std::nullopt;
+}
+
+bool isLaunchProgram(std::string_view word) {
+    for (const PlayTypeProgram& row : Programs) {
+        if (core::equalsIgnoringCase(word, row.program)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace launch::words

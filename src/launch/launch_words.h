@@ -1,6 +1,6 @@
-// The words of START.BAT and START.OPT, in one table that the writer and the reader both use:
-// the file names, the batch words around the program, the programs by play type and DOOM's
-// switches.
+// The words of START.BAT and START.OPT, in one table that the writers and the readers all use:
+// the file names, the batch words around the program, the programs a launch starts and DOOM's
+// switches. The rules by which DOS and DOOM read these words are in launch_rules.h.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,15 @@ inline constexpr std::string_view ResponseFileName = "START.OPT";
 inline constexpr std::string_view EchoOff = "@ECHO OFF";
 inline constexpr std::string_view ChangeDirectory = "CD";
 inline constexpr std::string_view EchoPipe = "ECHO.|";
+
+// Batch words the menu does not write but a START.BAT edited by hand may hold, which a reader
+// that follows START.BAT as DOS runs it takes in their meaning.
+inline constexpr std::string_view ChangeDirectoryLong = "CHDIR";
+inline constexpr std::string_view Remark = "REM";
+inline constexpr std::string_view Label = "::"; // a label no GOTO names: a note
+inline constexpr std::string_view Echo = "ECHO";
+// Before a batch command: the command is not shown as it runs.
+inline constexpr char NoEchoMark = '@';
 
 // The first byte of the word that names a response file.
 inline constexpr char ResponseFileMark = '@';
@@ -56,7 +65,12 @@ inline constexpr FlagSwitch DevParmSwitches[] = {
 // The program that a play type starts: DOOM, IPXSETUP or SERSETUP.
 std::string_view programName(core::PlayType playType);
 
-// The play type whose program the word names, in any letter case; nullopt for none.
+// The play type of the program the word names, in any letter case, among the three the menu
+// writes; nullopt for any other word, DOOM2 too.
 std::optional<core::PlayType> playTypeOfProgram(std::string_view word);
+
+// Whether the word names a program that a launch may start, in any letter case: the menu's
+// three and DOOM2, which a START.BAT edited by hand may run in DOOM's place.
+bool isLaunchProgram(std::string_view word);
 
 } // namespace launch::words

@@ -15,6 +15,7 @@
 #include "core/dos_text.h"
 #include "core/launch_settings.h"
 #include "core/option_rules.h"
+#include "launch/launch_rules.h"
 #include "launch/launch_words.h"
 #include "platform/dos.h"
 
@@ -35,18 +36,6 @@ struct TokenReader {
 
 bool isWhiteSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// A batch file writes '%' as "%%".
-std::string withoutDoubledPercent(const std::string& text) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        plain += text[i];
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
-            ++i;
-        }
-    }
-    return plain;
 }
 
 void closeAndForget(platform::DosFile*& file) {
@@ -85,7 +74,7 @@ void nextToken(TokenReader& in) {
         in.ended = true;
         return;
     }
-    in.token = withoutDoubledPercent(in.token);
+    in.token = rules::fromBatchText(in.token);
 }
 
 void closeReader(TokenReader& in) {
@@ -234,7 +223,7 @@ void readComPort(TokenReader& in) {
 // Paths up to the end of the files or the next token that begins with '-', which stays current.
 void readFileList(TokenReader& in) {
     nextToken(in);
-    while (!in.ended && !in.error && in.token[0] != '-') {
+    while (!in.ended && !in.error && !rules::endsFileList(in.token)) {
         matchFilePath(in, in.token);
         if (!in.error) {
             nextToken(in);
@@ -331,7 +320,7 @@ void readParameters(TokenReader& in) {
     nextToken(in);
     while (!in.ended && !in.error) {
         bool consumed = false;
-        if (in.token[0] == words::ResponseFileMark && in.inBatchFile() && !in.responseFileOpened) {
+        if (rules::namesResponseFile(in.token) && in.inBatchFile() && !in.responseFileOpened) {
             openResponseFile(in);
         }
         for (const Keyword& keyword : Keywords) {

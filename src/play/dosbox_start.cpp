@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/fatal_error.h"
+#include "launch/launch_rules.h"
+#include "launch/launch_words.h"
 #include "platform/dos.h"
 #include "play/play_messages.h"
 
@@ -51,21 +53,10 @@ std::string unquotableReason(std::string_view text) {
     return {};
 }
 
-std::string batchEscaped(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        escaped += c;
-        if (c == '%') {
-            escaped += '%';
-        }
-    }
-    return escaped;
-}
-
-std::string scratchBatch(const PlayLaunch& launch, char letter) {
+std::string scratchBatch(const launch::LaunchAsRun& launch, char letter) {
     std::string text;
     for (const std::string& line : launch.batchLines) {
-        if (const auto program = afterEchoPipe(line)) {
+        if (const auto program = launch::rules::afterEchoPipe(line)) {
             text += std::string(*program) + " < " + letter + ":\\" + ScratchEnter;
         } else {
             text += line;
@@ -75,7 +66,7 @@ std::string scratchBatch(const PlayLaunch& launch, char letter) {
     return text;
 }
 
-EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDirectory,
+EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
                             const std::string& scratchDirectory) {
     const std::vector<DriveMount> drives = mappedDrives();
     const char letter = scratchLetter(drives);
@@ -87,8 +78,8 @@ EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDi
 
     std::string config = "# kestrel-play: the launch of " + launch.batchFile +
                          ", added to your own DOSBox configuration.\n"
-                         "[autoexec]\n"
-                         "@ECHO OFF\n";
+                         "[autoexec]\n" +
+                         std::string(launch::words::EchoOff) + "\n";
     for (const DriveMount& mount : mounts) {
         const std::string reason = unquotableReason(mount.host);
         if (!reason.empty()) {
@@ -97,7 +88,8 @@ EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDi
         // A drive that the user's own autoexec mounted is given its drive table directory.
         const char lower = static_cast<char>(mount.letter - 'A' + 'a');
         config += std::string("mount -u ") + lower + " >NUL\n";
-        config += std::string("mount ") + lower + " \"" + batchEscaped(mount.host) + "\"\n";
+        config +=
+            std::string("mount ") + lower + " \"" + launch::rules::batchText(mount.host) + "\"\n";
     }
     const std::string startPath = startDirectory.size() > 2 ? startDirectory.substr(2) : "\\";
     const std::string reason = unquotableReason(startPath);
@@ -105,8 +97,9 @@ EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDi
         core::fatalError(1, msg::BadDosPath, startDirectory.c_str(), reason.c_str());
     }
     config += startDirectory.substr(0, 2) + "\n";
-    config += "CD " + batchEscaped(startPath) + "\n";
-    config += std::string("CALL ") + letter + ":\\" + ScratchBatch + "\n";
+    config += std::string(launch::words::ChangeDirectory) + " " +
+              launch::rules::batchText(startPath) + "\n";
+    config += std::string("CALL ") + letter + ":\\" + std::string(ScratchBatch) + "\n";
     config += "EXIT\n";
 
     EngineCommand command;
@@ -114,7 +107,7 @@ EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDi
     command.scratchDirectory = scratchDirectory;
     command.arguments = {"-userconf", "-conf", scratchDirectory + "/" + ScratchConfig};
     command.files = {{ScratchConfig, config},
-                     {ScratchBatch, scratchBatch(launch, letter)},
+                     {std::string(ScratchBatch), scratchBatch(launch, letter)},
                      {ScratchEnter, "\r\n"}};
     return command;
 }

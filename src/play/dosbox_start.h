@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "launch/launch_as_run.h"
+#include "launch/launch_words.h"
 #include "play/engine_command.h"
-#include "play/launch_files.h"
 
 namespace play {
 
@@ -17,9 +18,9 @@ struct DriveMount {
     std::string host; // the host directory
 };
 
-// The scratch drive's files.
+// The scratch drive's files; its copy of START.BAT keeps the name.
 inline constexpr const char* ScratchConfig = "kestrel-play.conf";
-inline constexpr const char* ScratchBatch = "START.BAT";
+inline constexpr std::string_view ScratchBatch = launch::words::BatchFileName;
 inline constexpr const char* ScratchEnter = "ENTER.TXT";
 
 // The drives of the DOS layer whose host directory is there, A: to Z:.
@@ -33,18 +34,15 @@ char scratchLetter(const std::vector<DriveMount>& drives);
 // control character"; empty when it can.
 std::string unquotableReason(std::string_view text);
 
-// The text with each '%' doubled, as a batch line (DOSBox's autoexec is one) must hold it.
-std::string batchEscaped(std::string_view text);
-
 // START.BAT's lines for the scratch drive: each "ECHO.| X" becomes "X < L:\ENTER.TXT", the Enter
 // the pipe gave DOOM's prompt; every other line stays as it is. Lines end in CR LF.
-std::string scratchBatch(const PlayLaunch& launch, char letter);
+std::string scratchBatch(const launch::LaunchAsRun& launch, char letter);
 
 // The whole command: "dosbox -userconf -conf CONFIG", the configuration (an autoexec that mounts
 // every drive and the scratch drive, selects the start drive and directory, CALLs the scratch
 // batch and exits), the batch and ENTER.TXT. startDirectory is the DOS path, with drive, that
 // kestrel was started in. Ends the run (exit code 1) on a path DOSBox cannot be given.
-EngineCommand dosBoxCommand(const PlayLaunch& launch, const std::string& startDirectory,
+EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
                             const std::string& scratchDirectory);
 
 } // namespace play

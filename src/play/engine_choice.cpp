@@ -64,7 +64,7 @@ std::string findProgram(std::string_view name) {
     return {};
 }
 
-bool dosProgramPresent(const PlayLaunch& launch) {
+bool dosProgramPresent(const launch::LaunchAsRun& launch) {
     for (const char* extension : {".COM", ".EXE", ".BAT"}) {
         platform::FindState state;
         platform::FoundFile file;
@@ -76,7 +76,7 @@ bool dosProgramPresent(const PlayLaunch& launch) {
     return false;
 }
 
-EngineChoice chooseEngine(const PlayOptions& options, const PlayLaunch& launch) {
+EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun& launch) {
     if (options.engine == Engine::DosBox) {
         return found(Engine::DosBox, "dosbox", !options.print);
     }

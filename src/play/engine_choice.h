@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "play/launch_files.h"
+#include "launch/launch_as_run.h"
 #include "play/play_options.h"
 
 namespace play {
@@ -26,12 +26,12 @@ inline constexpr const char* PortNames[] = {"chocolate-doom", "crispy-doom"};
 std::string findProgram(std::string_view name);
 
 // Whether DOOM's directory holds the launch's DOS program (PROGRAM.COM, .EXE or .BAT).
-bool dosProgramPresent(const PlayLaunch& launch);
+bool dosProgramPresent(const launch::LaunchAsRun& launch);
 
 // The engine for the launch. --dosbox and --port name it; with --print it is not looked for.
 // Otherwise: DOSBox when the DOS program is in DOOM's directory and dosbox is found, else the
 // first port of PortNames found. Ends the run (exit code 1) when no engine is found, naming
 // what was looked for and its Debian package.
-EngineChoice chooseEngine(const PlayOptions& options, const PlayLaunch& launch);
+EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun& launch);
 
 } // namespace play

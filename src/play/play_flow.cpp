@@ -12,7 +12,6 @@
 #include "platform/process.h"
 #include "play/dosbox_start.h"
 #include "play/engine_choice.h"
-#include "play/launch_files.h"
 #include "play/play_messages.h"
 #include "play/port_start.h"
 
@@ -94,7 +93,7 @@ std::string scratchDirectoryOfThisRun() {
 
 void startLaunch(const PlayOptions& options, const std::string& scratchDirectory) {
     const std::string startDirectory = platform::currentDirectory();
-    const PlayLaunch launch = readLaunch();
+    const launch::LaunchAsRun launch = launch::readLaunchAsRun();
     const EngineChoice choice = chooseEngine(options, launch);
     EngineCommand command;
     if (choice.engine == Engine::DosBox) {

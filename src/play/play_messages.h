@@ -1,5 +1,6 @@
-// Every message of kestrel-play, in one table. Each is one line on the standard error stream;
-// all but Starting end the run with exit code 1.
+// Every message of kestrel-play, in one table, but those of reading the launch files, which
+// launch/launch_as_run_messages.h holds beside their reader. Each is one line on the standard
+// error stream; all but Starting end the run with exit code 1.
 #pragma once
 
 namespace play::msg {
@@ -17,17 +18,8 @@ inline constexpr const char* CannotRun = "kestrel-play: cannot start %s\n";
 inline constexpr const char* NoStartDrive =
     "kestrel-play: the current directory is on no DOS drive: map one in "
     "~/.config/kestrel/drives\n";
-inline constexpr const char* LaunchFileMissing =
-    "kestrel-play: %s, a file of the launch, is not there\n";
-inline constexpr const char* LaunchFileUnreadable = "kestrel-play: %s cannot be read\n";
-inline constexpr const char* NoProgramLine =
-    "kestrel-play: %s starts no program (no \"ECHO.| DOOM\" line)\n";
 inline constexpr const char* UnknownBatchLine =
     "kestrel-play: line %d of %s cannot be followed outside DOS: %s\n";
-inline constexpr const char* NoSuchDrive =
-    "kestrel-play: %s changes to drive %c:, which the drive table does not map\n";
-inline constexpr const char* NoSuchDirectory =
-    "kestrel-play: %s changes to %s, which is not there\n";
 inline constexpr const char* WadMissing =
     "kestrel-play: %s, a file of the launch, is not there (looked from %s)\n";
 inline constexpr const char* NetworkGame =

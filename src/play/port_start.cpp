@@ -3,6 +3,8 @@
 
 #include "core/dos_text.h"
 #include "core/fatal_error.h"
+#include "launch/launch_rules.h"
+#include "launch/launch_words.h"
 #include "platform/dos.h"
 #include "play/play_messages.h"
 
@@ -35,7 +37,7 @@ std::filesystem::path findIwad(const std::filesystem::path& directory) {
     return {};
 }
 
-std::string launchFileHostPath(const PlayLaunch& launch, const std::string& dosPath) {
+std::string launchFileHostPath(const launch::LaunchAsRun& launch, const std::string& dosPath) {
     const std::filesystem::path host = platform::hostPathOf(dosPath);
     if (!isFile(host)) {
         core::fatalError(1, msg::WadMissing, dosPath.c_str(), launch.doomDirectory.c_str());
@@ -43,15 +45,16 @@ std::string launchFileHostPath(const PlayLaunch& launch, const std::string& dosP
     return host.string();
 }
 
-void checkLaunchFiles(const PlayLaunch& launch) {
+void checkLaunchFiles(const launch::LaunchAsRun& launch) {
     for (const std::string& file : launch.files) {
         launchFileHostPath(launch, file);
     }
 }
 
-EngineCommand portCommand(const PlayLaunch& launch, const std::string& program,
+EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& program,
                           const std::string& iwadOption) {
-    if (launch.program == "IPXSETUP" || launch.program == "SERSETUP") {
+    const auto playType = launch::words::playTypeOfProgram(launch.program);
+    if (playType.has_value() && *playType != core::PlayType::Alone) {
         core::fatalError(1, msg::NetworkGame, launch.program.c_str(), program.c_str());
     }
     EngineCommand command;
@@ -78,22 +81,12 @@ EngineCommand portCommand(const PlayLaunch& launch, const std::string& program,
     }
     command.arguments = {"-iwad", iwad.string()};
 
-    // The words of the -FILE list, as fileList finds them, become host paths.
-    bool inFileList = false;
-    bool fileListSeen = false;
-    for (const std::string& argument : launch.arguments) {
-        if (inFileList && argument.starts_with('-')) {
-            inFileList = false;
-        }
-        if (inFileList) {
-            command.arguments.push_back(launchFileHostPath(launch, argument));
-            continue;
-        }
-        if (!fileListSeen && core::equalsIgnoringCase(argument, "-FILE")) {
-            inFileList = true;
-            fileListSeen = true;
-        }
-        command.arguments.push_back(argument);
+    // The words of DOOM's file list become host paths.
+    const launch::rules::WordSpan files = launch::rules::fileListSpan(launch.arguments);
+    for (std::size_t i = 0; i < launch.arguments.size(); ++i) {
+        const std::string& argument = launch.arguments[i];
+        const bool inFileList = i >= files.first && i < files.end;
+        command.arguments.push_back(inFileList ? launchFileHostPath(launch, argument) : argument);
     }
     return command;
 }

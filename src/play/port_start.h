@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "launch/launch_as_run.h"
 #include "play/engine_command.h"
-#include "play/launch_files.h"
 
 namespace play {
 
@@ -26,16 +26,16 @@ std::filesystem::path findIwad(const std::filesystem::path& directory);
 // The host file a DOS path of the launch names, through the DOS layer as it stands when the
 // program starts (aliases like LONGNA~1.WAD lead back to their host files). Ends the run
 // (exit code 1) when it is not a file that is there.
-std::string launchFileHostPath(const PlayLaunch& launch, const std::string& dosPath);
+std::string launchFileHostPath(const launch::LaunchAsRun& launch, const std::string& dosPath);
 
 // Ends the run (exit code 1) when a file of the launch's -FILE list is not there.
-void checkLaunchFiles(const PlayLaunch& launch);
+void checkLaunchFiles(const launch::LaunchAsRun& launch);
 
 // The port's command: program (as given) with "-iwad IWAD" and the launch's arguments, the
 // -FILE words as host paths, in DOOM's directory. iwadOption is --iwad's host path, or empty
 // to find the IWAD in DOOM's directory. A network launch (IPXSETUP, SERSETUP) ends the run
 // with its message, as does an IWAD that is not there.
-EngineCommand portCommand(const PlayLaunch& launch, const std::string& program,
+EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& program,
                           const std::string& iwadOption);
 
 } // namespace play

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "launch/launch_as_run.h"
+#include "launch/launch_rules.h"
 #include "platform/dos.h"
 #include "play/dosbox_start.h"
-#include "play/launch_files.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
 
@@ -45,11 +46,11 @@ TEST(DosBoxRules, WhatTheShellCanTakeInsideQuotes) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(play::unquotableReason(c.text), c.reason);
     }
-    EXPECT_EQ(play::batchEscaped("/a%b%%c"), "/a%%b%%%%c");
+    EXPECT_EQ(launch::rules::batchText("/a%b%%c"), "/a%%b%%%%c");
 }
 
 TEST(DosBoxRules, ScratchBatchTurnsEachPipeIntoInputFromEnterTxt) {
-    play::PlayLaunch launch;
+    launch::LaunchAsRun launch;
     launch.batchLines = {"@ECHO OFF",
                          "D:",
                          "CD \\DOOM",
@@ -75,7 +76,7 @@ TEST_F(DosBoxTree, EveryDriveMountedQuotedAndThePercentDoubled) {
     const std::filesystem::path odd = tree.path("my dos 100%");
     std::filesystem::create_directories(odd);
     platform::mountDrive('G', odd);
-    play::PlayLaunch launch;
+    launch::LaunchAsRun launch;
     launch.batchFile = "C:\\TOOLS\\START.BAT";
     launch.batchLines = {"ECHO.| DOOM -FAST"};
     const play::EngineCommand command =
@@ -117,7 +118,7 @@ TEST_F(DosBoxTree, PathsTheShellWouldTakeForCommandsAreRefused) {
         {"x|mount c ", "a '|'"},
         {"out>AUTOEXEC.BAT", "a '>'"},
     };
-    play::PlayLaunch launch;
+    launch::LaunchAsRun launch;
     launch.batchLines = {"ECHO.| DOOM"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "launch/launch_as_run.h"
 #include "platform/dos.h"
-#include "play/launch_files.h"
 #include "play/port_start.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
@@ -23,7 +23,7 @@ class PortTree : public testing::Test {
     }
     // Reads the launch written to C:\TOOLS (which leaves the DOS layer where DOOM starts),
     // with the drives installed afresh, as kestrel-play installs them once kestrel has ended.
-    play::PlayLaunch launchOf(const std::string& bat, const std::string& opt = {}) {
+    launch::LaunchAsRun launchOf(const std::string& bat, const std::string& opt = {}) {
         tree.write("c/TOOLS/START.BAT", bat);
         if (!opt.empty()) {
             tree.write("c/TOOLS/START.OPT", opt);
@@ -32,8 +32,8 @@ class PortTree : public testing::Test {
         platform::mountDrive('C', tree.path("c"));
         platform::mountDrive('D', tree.path("d"));
         tree.startIn("c/TOOLS");
-        play::PlayLaunch launch;
-        const int code = testsupport::exitCodeOf([&] { launch = play::readLaunch(); });
+        launch::LaunchAsRun launch;
+        const int code = testsupport::exitCodeOf([&] { launch = launch::readLaunchAsRun(); });
         EXPECT_EQ(code, -1) << run.error;
         return launch;
     }
@@ -75,7 +75,7 @@ TEST_F(PortTree, FilesBecomeHostPathsThroughAliasesAndDrives) {
     tree.write("c/DOOM/-dash.wad", "PWAD");
     tree.write("d/LEVELS/100%.wad", "PWAD");
     tree.write("c/WADS/second map set.wad", "PWAD");
-    const play::PlayLaunch launch =
+    const launch::LaunchAsRun launch =
         launchOf("@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\TOOLS\\START.OPT "
                  "WADS\\MYLONG~1.WAD \\WADS\\SECOND~1.WAD\r\nCD \\TOOLS\r\n",
                  "-SKILL\r\n4\r\n-DEVPARM\r\n-RESPAWN\r\n-WARP\r\n2\r\n7\r\n-NOSOUND\r\n-FILE\r\n"
@@ -99,7 +99,7 @@ TEST_F(PortTree, FilesBecomeHostPathsThroughAliasesAndDrives) {
 TEST_F(PortTree, IwadOptionIsTakenFromTheWorkingDirectory) {
     tree.write("c/DOOM/doom.wad", "IWAD");
     tree.write("c/TOOLS/mine.wad", "IWAD");
-    const play::PlayLaunch launch = launchOf("CD \\DOOM\r\nECHO.| DOOM -FAST\r\n");
+    const launch::LaunchAsRun launch = launchOf("CD \\DOOM\r\nECHO.| DOOM -FAST\r\n");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(tree.path("c/TOOLS"));
     const play::EngineCommand command = play::portCommand(launch, "crispy-doom", "mine.wad");
@@ -143,7 +143,7 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
         if (c.files != nullptr) {
             tree.write(std::string("c/DOOM/") + c.files, "IWAD");
         }
-        const play::PlayLaunch launch = launchOf(c.bat);
+        const launch::LaunchAsRun launch = launchOf(c.bat);
         run.error.clear();
         EXPECT_EQ(
             testsupport::exitCodeOf([&] { play::portCommand(launch, "chocolate-doom", c.iwad); }),

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "launch/launch_as_run.h"
+#include "launch/launch_rules.h"
 #include "platform/dos.h"
-#include "play/launch_files.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
 
@@ -31,7 +32,7 @@ TEST(LaunchRules, EchoPipeLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const auto program = play::afterEchoPipe(c.line);
+        const auto program = launch::rules::afterEchoPipe(c.line);
         if (c.program == nullptr) {
             EXPECT_FALSE(program.has_value());
         } else {
@@ -42,15 +43,15 @@ TEST(LaunchRules, EchoPipeLines) {
 }
 
 TEST(LaunchRules, WordsOfBatchLinesAndResponseFiles) {
-    EXPECT_EQ(play::batchWords(" -FILE  WADS\\100%%.WAD\t50%%%%.WAD x%y "),
+    EXPECT_EQ(launch::rules::batchWords(" -FILE  WADS\\100%%.WAD\t50%%%%.WAD x%y "),
               (Words{"-FILE", "WADS\\100%.WAD", "50%%.WAD", "x%y"}));
     // DOOM's response-file reader: bytes from '!' to 'z' make words, all else separates; a
     // start file with a '~' reaches DOOM cut in two.
-    EXPECT_EQ(
-        play::responseFileWords("-SKILL\r\n4\r\n-FILE\r\nLONGNA~1.WAD\r\nA{B|C}\x7f\xe9Z\x1a"),
-        (Words{"-SKILL", "4", "-FILE", "LONGNA", "1.WAD", "A", "B", "C", "Z"}));
-    EXPECT_EQ(play::responseFileWords(""), Words{});
-    EXPECT_EQ(play::responseFileWords("\r\n \t"), Words{});
+    EXPECT_EQ(launch::rules::responseFileWords(
+                  "-SKILL\r\n4\r\n-FILE\r\nLONGNA~1.WAD\r\nA{B|C}\x7f\xe9Z\x1a"),
+              (Words{"-SKILL", "4", "-FILE", "LONGNA", "1.WAD", "A", "B", "C", "Z"}));
+    EXPECT_EQ(launch::rules::responseFileWords(""), Words{});
+    EXPECT_EQ(launch::rules::responseFileWords("\r\n \t"), Words{});
 }
 
 TEST(LaunchRules, ResponseFileTakesThePlaceOfTheWordsBeforeIt) {
@@ -77,7 +78,7 @@ TEST(LaunchRules, ResponseFileTakesThePlaceOfTheWordsBeforeIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(play::argumentsWithResponseFile(c.words, c.fileWords), c.arguments);
+        EXPECT_EQ(launch::rules::argumentsWithResponseFile(c.words, c.fileWords), c.arguments);
     }
 }
 
@@ -95,16 +96,16 @@ TEST(LaunchRules, FileListAndProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        EXPECT_EQ(play::fileList(c.arguments), c.files);
+        EXPECT_EQ(launch::rules::fileList(c.arguments), c.files);
     }
-    EXPECT_EQ(play::programOf("DOOM @C:\\START.OPT"), "DOOM");
-    EXPECT_EQ(play::programOf(" C:\\GAMES\\doom2.exe -SKILL 2"), "DOOM2");
-    EXPECT_EQ(play::programOf("@sersetup.com"), "SERSETUP");
-    EXPECT_EQ(play::programOf("   "), "");
+    EXPECT_EQ(launch::rules::programOf("DOOM @C:\\START.OPT"), "DOOM");
+    EXPECT_EQ(launch::rules::programOf(" C:\\GAMES\\doom2.exe -SKILL 2"), "DOOM2");
+    EXPECT_EQ(launch::rules::programOf("@sersetup.com"), "SERSETUP");
+    EXPECT_EQ(launch::rules::programOf("   "), "");
 }
 
 // A tree with C: and D:, started in C:\TOOLS.
-class LaunchTree : public testing::Test {
+class AsRunTree : public testing::Test {
   protected:
     void SetUp() override {
         tree.mount('D');
@@ -122,12 +123,12 @@ class LaunchTree : public testing::Test {
     testsupport::InProcess run;
 };
 
-TEST_F(LaunchTree, ResponseFileFormOnAnotherDrive) {
+TEST_F(AsRunTree, ResponseFileFormOnAnotherDrive) {
     tree.write("c/WADS/LONG NAME.WAD", "");
     writeLaunch("@ECHO OFF\r\nD:\r\nCD \\DOOM\r\n"
                 "ECHO.| DOOM @C:\\TOOLS\\START.OPT C:\\WADS\\LONGNA~1.WAD\r\nC:\r\nCD \\TOOLS\r\n",
                 "-SKILL\r\n5\r\n-FAST\r\n-WARP\r\n1\r\n4\r\n-FILE\r\nC:\\WADS\\A.WAD\r\n");
-    const play::PlayLaunch launch = play::readLaunch();
+    const launch::LaunchAsRun launch = launch::readLaunchAsRun();
     EXPECT_EQ(launch.batchFile, "C:\\TOOLS\\START.BAT");
     EXPECT_EQ(launch.batchLines.size(), 6u);
     EXPECT_EQ(launch.programLine, 3u);
@@ -143,11 +144,11 @@ TEST_F(LaunchTree, ResponseFileFormOnAnotherDrive) {
     EXPECT_EQ(platform::hostPathOf("C:START.BAT"), tree.path("c/TOOLS/START.BAT"));
 }
 
-TEST_F(LaunchTree, CommandLineFormWithPercentAndHandEditedLines) {
+TEST_F(AsRunTree, CommandLineFormWithPercentAndHandEditedLines) {
     writeLaunch("rem written by hand\r\n@echo off\r\n:: a note\r\n\r\ncd\\DOOM\r\n"
                 "SET BLASTER=A220\r\n"
                 "DOOM -SKILL 4 -FILE WADS\\100%%.WAD .\\-DASH.WAD\r\ncd \\TOOLS");
-    const play::PlayLaunch launch = play::readLaunch();
+    const launch::LaunchAsRun launch = launch::readLaunchAsRun();
     EXPECT_EQ(launch.program, "DOOM");
     EXPECT_EQ(launch.programLine, 6u);
     EXPECT_EQ(launch.doomDirectory, "C:\\DOOM");
@@ -157,7 +158,31 @@ TEST_F(LaunchTree, CommandLineFormWithPercentAndHandEditedLines) {
     EXPECT_EQ(launch.batchLines.back(), "cd \\TOOLS");
 }
 
-TEST_F(LaunchTree, FaultsEndTheRunWithOneLine) {
+TEST_F(AsRunTree, ALaunchProgramRunWithoutThePipeIsTheProgramLine) {
+    struct Case {
+        const char* bat;
+        const char* program;
+        std::size_t programLine;
+        int unknownLine;
+    };
+    const Case cases[] = {
+        {"CD \\DOOM\r\nDOOM2 -FILE WADS\\A.WAD\r\n", "DOOM2", 1, 0},
+        {"SETUP\r\nc:\\doom\\ipxsetup.exe -NODES 3\r\n", "IPXSETUP", 1, 1},
+        {"DOOM3 -FAST\r\nsersetup -COM2\r\n", "SERSETUP", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bat);
+        tree.write("c/TOOLS/START.BAT", c.bat);
+        platform::selectDrive(3);
+        ASSERT_TRUE(platform::changeDirectory("C:\\TOOLS"));
+        const launch::LaunchAsRun launch = launch::readLaunchAsRun();
+        EXPECT_EQ(launch.program, c.program);
+        EXPECT_EQ(launch.programLine, c.programLine);
+        EXPECT_EQ(launch.unknownLine, c.unknownLine);
+    }
+}
+
+TEST_F(AsRunTree, FaultsEndTheRunWithOneLine) {
     struct Case {
         const char* name;
         const char* bat;
@@ -183,12 +208,12 @@ TEST_F(LaunchTree, FaultsEndTheRunWithOneLine) {
         run.error.clear();
         platform::selectDrive(3);
         ASSERT_TRUE(platform::changeDirectory("C:\\TOOLS"));
-        EXPECT_EQ(testsupport::exitCodeOf([] { play::readLaunch(); }), 1);
+        EXPECT_EQ(testsupport::exitCodeOf([] { launch::readLaunchAsRun(); }), 1);
         EXPECT_EQ(run.error, c.error);
     }
     std::filesystem::remove(tree.path("c/TOOLS/START.BAT"));
     run.error.clear();
-    EXPECT_EQ(testsupport::exitCodeOf([] { play::readLaunch(); }), 1);
+    EXPECT_EQ(testsupport::exitCodeOf([] { launch::readLaunchAsRun(); }), 1);
     EXPECT_EQ(run.error,
               "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there\n");
 }
