@@ -69,7 +69,7 @@ std::string entryPath(const catalogue::WadEntry& entry) {
     }
     path += entry.fileName;
     const bool bare = path.find_first_of(":\\") == std::string::npos;
-    if (bare && (path.starts_with('-') || path.starts_with(words::ResponseFileMark))) {
+    if (bare && (rules::endsFileList(path) || rules::namesResponseFile(path))) {
         path.insert(0, words::CurrentDirectoryPrefix);
     }
     return path;

@@ -10,9 +10,9 @@
 #include "frame/program_state.h"
 #include "launch/launch_script_writer.h"
 #include "platform/dos.h"
+#include "support/catalogue_builder.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
-#include "support/catalogue_builder.h"
 
 namespace launchtest {
 
@@ -84,11 +84,12 @@ struct LaunchTree {
 // The launch settings as one line, for readable comparisons.
 inline std::string describe(const core::LaunchSettings& s) {
     return "episode " + std::to_string(s.episode) + " level " + std::to_string(s.level) +
-           " skill " + std::to_string(s.skill) + " playType " + std::to_string(core::itemOf(s.playType)) +
-           " nodes " + std::to_string(s.nodes) + " com " + std::to_string(s.comPort) + " dm " +
-           std::to_string(s.deathmatch) + " alt " + std::to_string(s.altDeath) + " respawn " +
-           std::to_string(s.respawn) + " nomon " + std::to_string(s.noMonsters) + " fast " +
-           std::to_string(s.fastMonsters) + " version " + std::to_string(s.doomVersion);
+           " skill " + std::to_string(s.skill) + " playType " +
+           std::to_string(core::itemOf(s.playType)) + " nodes " + std::to_string(s.nodes) +
+           " com " + std::to_string(s.comPort) + " dm " + std::to_string(s.deathmatch) + " alt " +
+           std::to_string(s.altDeath) + " respawn " + std::to_string(s.respawn) + " nomon " +
+           std::to_string(s.noMonsters) + " fast " + std::to_string(s.fastMonsters) + " version " +
+           std::to_string(s.doomVersion);
 }
 
 // The indices of the selected catalogue entries, as "0 2 5".

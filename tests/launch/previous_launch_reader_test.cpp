@@ -105,7 +105,8 @@ TEST(PreviousLaunchReader, TextsAndTheSettingsTheyGive) {
          },
          ""},
         {"-NOMONSTERS clears respawn and fast", 5, responseBat("DOOM"),
-         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = true; }, ""},
+         "-DEVPARM\r\n-NOMONSTERS\r\n-RESPAWN\r\n-FAST\r\n", [](auto& s) { s.noMonsters = true; },
+         ""},
         {"version 2 drops fast and deathmatch 2.0", 2,
          commandLineBat("DOOM -DEATHMATCH -ALTDEATH -FAST -SKILL 5"), std::nullopt,
          [](auto& s) {

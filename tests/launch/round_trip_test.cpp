@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/launch_settings.h"
+#include "launch/launch_limits.h"
 #include "launch/launch_script_writer.h"
 #include "launch/previous_launch_reader.h"
-#include "menu/buttons.h"
-#include "launch/launch_limits.h"
 #include "launch_fixture.h"
+#include "menu/buttons.h"
 
 namespace {
 
