@@ -1,18 +1,17 @@
 // DOS text helpers: upper-casing, case-free comparison, path joining.
 #include "core/dos_text.h"
 
+#include "platform/dos_names.h"
+
 namespace core {
 
 char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return platform::dosnames::upperOf(c);
 }
 
+// The DOS layer's own upper-casing, which its names are made with.
 std::string upperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = upperAscii(c);
-    }
-    return upper;
+    return platform::dosnames::upperCased(text);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
