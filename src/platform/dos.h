@@ -84,7 +84,8 @@ struct FoundFile {
 // What a find looks at on disk for an entry that the directory read reported as a plain file or
 // a directory (not a link, and not of a type the file system did not report).
 enum class FileCheck : std::uint8_t {
-    Stat,     // stat'ed: its attributes, size and identity, and left out when it is gone
+    Stat,     // stat'ed as it is taken: its attributes, size and identity, and left out when it
+              // is gone (an entry never taken is never stat'ed)
     Deferred, // left unchecked, for a caller that opens or stats each entry it takes itself
 };
 
@@ -95,6 +96,8 @@ struct FindState {
     std::vector<FoundFile> matches;
     std::size_t next = 0;
     std::string directory; // the host directory searched
+    FileCheck check = FileCheck::Stat;
+    std::uint8_t attributeMask = 0;
 };
 
 // Find-first over a pattern ("*.WAD", "\DOOM\*.*", wildcards * and ?) with an attribute mask.
