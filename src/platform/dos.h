@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,17 @@ bool writeText(DosFile* file, std::string_view text);
 // Closes a file. For a written file: flushes, and renames the temporary file over the target.
 // False on any write, flush or rename error; the target is then untouched.
 bool closeFile(DosFile* file);
+
+// Closes written files of one directory and replaces their targets together, for files that
+// are only right as a set (START.BAT names START.OPT). Every file is flushed and closed first;
+// only when all were written are the targets replaced, one rename each, with every signal that
+// can be held held from the first rename to the last (one that comes meanwhile takes effect
+// after them), and under an advisory lock on the directory itself, so that two processes that
+// replace the same files there never leave a mix of both. False on any write, close or rename
+// error; the targets are then untouched, but for those renamed before a rename that failed.
+// Only a SIGKILL, or the machine's end, between the renames can leave some replaced and the
+// others not.
+bool closeFilesTogether(std::span<DosFile* const> files);
 
 // Closes every open file. Files being written are abandoned: their targets stay as they were.
 void closeAllFiles();
