@@ -74,8 +74,13 @@ void addRebuiltWadFile(const WadDirectory& directory, const platform::FindState&
 }
 
 // The WAD files of the current directory. Once the catalogue is full, further files are passed
-// over without a message. A rebuild leaves a plain file's check to its open.
+// over without a message, and without a look at them on disk: the find stats only the files it
+// hands out, and a directory met with the catalogue full is not looked through for files at all.
+// A rebuild leaves a plain file's check to its open.
 void collectWadFiles(const WadDirectory& directory) {
+    if (entryCount >= MaxWadEntries) {
+        return;
+    }
     const bool rebuild = core::start.rebuildInfo;
     platform::FindState search;
     platform::FoundFile found;

@@ -261,9 +261,12 @@ LaunchText composeLaunch() {
     return text;
 }
 
-// START.BAT is written out and START.OPT complete before either replaces its old version, so a
-// failure leaves the previous START.BAT and START.OPT together as they were. Seeking to the end
-// of what was written flushes START.BAT, so that a full disk shows before START.OPT is replaced.
+// START.BAT is written out and START.OPT complete before either replaces its old version, and
+// the two replace theirs together (see platform::closeFilesTogether): a failure leaves the
+// previous START.BAT and START.OPT together as they were, a signal cannot come between the two,
+// and another Kestrel writing its launch in the same directory cannot mix its files with these.
+// Seeking to the end of what was written flushes START.BAT, so that a full disk shows before
+// START.OPT is written.
 void writeLaunchScript() {
     const LaunchText text = composeLaunch();
     std::string batch;
@@ -281,8 +284,10 @@ void writeLaunchScript() {
     }
     platform::DosFile* opt = create(words::ResponseFileName);
     put(opt, text.responseFile);
-    close(opt);
-    close(bat);
+    platform::DosFile* const pair[] = {bat, opt};
+    if (!platform::closeFilesTogether(pair)) {
+        core::fatalError(1, core::msg::DiskFull);
+    }
 }
 
 } // namespace launch

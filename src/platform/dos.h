@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,8 @@ struct FoundFile {
 // What a find looks at on disk for an entry that the directory read reported as a plain file or
 // a directory (not a link, and not of a type the file system did not report).
 enum class FileCheck : std::uint8_t {
-    Stat,     // stat'ed: its attributes, size and identity, and left out when it is gone
+    Stat,     // stat'ed as it is taken: its attributes, size and identity, and left out when it
+              // is gone (an entry never taken is never stat'ed)
     Deferred, // left unchecked, for a caller that opens or stats each entry it takes itself
 };
 
@@ -95,6 +97,8 @@ struct FindState {
     std::vector<FoundFile> matches;
     std::size_t next = 0;
     std::string directory; // the host directory searched
+    FileCheck check = FileCheck::Stat;
+    std::uint8_t attributeMask = 0;
 };
 
 // Find-first over a pattern ("*.WAD", "\DOOM\*.*", wildcards * and ?) with an attribute mask.
@@ -194,6 +198,17 @@ bool writeText(DosFile* file, std::string_view text);
 // Closes a file. For a written file: flushes, and renames the temporary file over the target.
 // False on any write, flush or rename error; the target is then untouched.
 bool closeFile(DosFile* file);
+
+// Closes written files of one directory and replaces their targets together, for files that
+// are only right as a set (START.BAT names START.OPT). Every file is flushed and closed first;
+// only when all were written are the targets replaced, one rename each, with every signal that
+// can be held held from the first rename to the last (one that comes meanwhile takes effect
+// after them), and under an advisory lock on the directory itself, so that two processes that
+// replace the same files there never leave a mix of both. False on any write, close or rename
+// error; the targets are then untouched, but for those renamed before a rename that failed.
+// Only a SIGKILL, or the machine's end, between the renames can leave some replaced and the
+// others not.
+bool closeFilesTogether(std::span<DosFile* const> files);
 
 // Closes every open file. Files being written are abandoned: their targets stay as they were.
 void closeAllFiles();

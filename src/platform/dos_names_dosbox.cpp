@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -92,6 +93,18 @@ int comparePrefix(std::string_view a, std::string_view b, std::size_t k) {
     return 0;
 }
 
+// T against an alias S: their first k bytes, k = max(position of '~' in S, t - length of S's
+// "~digits"), t = min(8, length of T before its first dot).
+std::size_t comparedLength(std::size_t tBase, std::size_t tilde, std::size_t numberLength) {
+    const std::size_t shortBase = std::min<std::size_t>(8, tBase);
+    return std::max(tilde, shortBase >= numberLength ? shortBase - numberLength : std::size_t{0});
+}
+
+int compareWithAlias(std::string_view t, std::size_t tBase, std::string_view alias) {
+    const AliasNumber number = numberOf(alias);
+    return comparePrefix(t, alias, comparedLength(tBase, number.tilde, number.length));
+}
+
 // The aliases of a directory so far, sorted bytewise and reachable by their place in that order
 // (the binary search goes by places). The number makes equal aliases distinct keys.
 using AliasKey = std::pair<std::string, std::uint32_t>;
@@ -99,40 +112,105 @@ using SortedAliases =
     __gnu_pbds::tree<AliasKey, __gnu_pbds::null_type, std::less<>, __gnu_pbds::rb_tree_tag,
                      __gnu_pbds::tree_order_statistics_node_update>;
 
-// T against an alias S: their first k bytes, k = max(position of '~' in S, t - length of S's
-// "~digits"), t = min(8, length of T before its first dot).
-int compareWithAlias(std::string_view t, std::size_t tBase, std::string_view alias) {
-    const AliasNumber number = numberOf(alias);
-    const std::size_t shortBase = std::min<std::size_t>(8, tBase);
-    const std::size_t k = std::max(
-        number.tilde, shortBase >= number.length ? shortBase - number.length : std::size_t{0});
-    return comparePrefix(t, alias, k);
-}
+// T's first k bytes, for a search among aliases that T is compared with over k bytes.
+struct PrefixProbe {
+    std::string_view t;
+    std::size_t k = 0;
+};
 
-// The number of T's alias: a binary search (mid = floor((lo + hi) / 2)) for an alias that T
-// matches; from there forward while the aliases still match; the last match's number + 1.
-long aliasNumber(const SortedAliases& aliases, std::string_view t) {
-    const std::size_t tBase = std::min(t.find('.'), t.size());
-    long lo = 0;
-    long hi = static_cast<long>(aliases.size()) - 1;
-    while (lo <= hi) {
-        const long mid = (lo + hi) / 2;
-        auto at = aliases.find_by_order(static_cast<std::size_t>(mid));
-        const int order = compareWithAlias(t, tBase, at->first);
-        if (order < 0) {
-            hi = mid - 1;
-        } else if (order > 0) {
-            lo = mid + 1;
-        } else {
-            auto last = at;
-            for (++at; at != aliases.end() && compareWithAlias(t, tBase, at->first) == 0; ++at) {
-                last = at;
-            }
-            return numberOf(last->first).number + 1;
-        }
+// Bytewise order of aliases; a probe stands between the aliases whose first k bytes come before
+// T's and those whose first k bytes come after (over aliases in order, the first k bytes never
+// go down, so each side is one run).
+struct AliasOrder {
+    using is_transparent = void;
+    bool operator()(const AliasKey& a, const AliasKey& b) const { return a < b; }
+    bool operator()(const PrefixProbe& probe, const AliasKey& alias) const {
+        return comparePrefix(probe.t, alias.first, probe.k) < 0;
     }
-    return 1;
-}
+    bool operator()(const AliasKey& alias, const PrefixProbe& probe) const {
+        return comparePrefix(probe.t, alias.first, probe.k) > 0;
+    }
+};
+
+// The aliases of a directory, whole and in groups that T is compared with over the same number
+// of bytes: those with the same place of '~' and the same length of "~digits". Within a group
+// the aliases that T matches are one run, so the end of the walk forward is found by a search
+// per group instead of a step per alias: a long list of names that share their first six
+// characters all match each other, and walking them one by one made naming a directory
+// quadratic.
+class DirectoryAliases {
+  public:
+    void insert(const std::string& alias, std::uint32_t count) {
+        AliasKey key{alias, count};
+        const AliasNumber number = numberOf(alias);
+        Group* group = nullptr;
+        for (Group& candidate : groups_) {
+            if (candidate.tilde == number.tilde && candidate.numberLength == number.length) {
+                group = &candidate;
+                break;
+            }
+        }
+        if (group == nullptr) {
+            group = &groups_.emplace_back();
+            group->tilde = number.tilde;
+            group->numberLength = number.length;
+        }
+        group->members.insert(key);
+        all_.insert(std::move(key));
+    }
+
+    // The number of T's alias: a binary search (mid = floor((lo + hi) / 2)) for an alias that T
+    // matches; from there forward while the aliases still match; the last match's number + 1.
+    long aliasNumber(std::string_view t) const {
+        const std::size_t tBase = std::min(t.find('.'), t.size());
+        long lo = 0;
+        long hi = static_cast<long>(all_.size()) - 1;
+        while (lo <= hi) {
+            const long mid = (lo + hi) / 2;
+            const auto at = all_.find_by_order(static_cast<std::size_t>(mid));
+            const int order = compareWithAlias(t, tBase, at->first);
+            if (order < 0) {
+                hi = mid - 1;
+            } else if (order > 0) {
+                lo = mid + 1;
+            } else {
+                return numberOf(lastMatchFrom(*at, t, tBase).first).number + 1;
+            }
+        }
+        return 1;
+    }
+
+  private:
+    struct Group {
+        std::size_t tilde = 0;
+        std::size_t numberLength = 0;
+        std::set<AliasKey, AliasOrder> members;
+    };
+
+    // The walk forward from a match: the alias before the first one after it that T does not
+    // match, or the last alias when T matches all of them. Each group's first alias after the
+    // match that T does not match is the group's next alias when T does not match it, else the
+    // first past the group's run of matches; the walk ends at the least of those.
+    const AliasKey& lastMatchFrom(const AliasKey& match, std::string_view t,
+                                  std::size_t tBase) const {
+        const AliasKey* end = nullptr;
+        for (const Group& group : groups_) {
+            const PrefixProbe probe{t, comparedLength(tBase, group.tilde, group.numberLength)};
+            auto next = group.members.upper_bound(match);
+            if (next != group.members.end() && comparePrefix(t, next->first, probe.k) == 0) {
+                next = group.members.upper_bound(probe);
+            }
+            if (next != group.members.end() && (end == nullptr || *next < *end)) {
+                end = &*next;
+            }
+        }
+        auto last = end == nullptr ? all_.end() : all_.lower_bound(*end);
+        return *--last;
+    }
+
+    SortedAliases all_;
+    std::vector<Group> groups_;
+};
 
 int digitsOf(long number) {
     int digits = 1;
@@ -191,15 +269,15 @@ class DirectoryNamer {
             return name;
         }
         // Rules 5 and 6.
-        std::string dosName = aliasOf(t, base, aliasNumber(aliases_, t));
-        aliases_.insert({dosName, ++aliasCount_});
+        std::string dosName = aliasOf(t, base, aliases_.aliasNumber(t));
+        aliases_.insert(dosName, ++aliasCount_);
         given_.insert(dosName);
         return dosName;
     }
 
   private:
     std::unordered_set<std::string> given_;
-    SortedAliases aliases_;
+    DirectoryAliases aliases_;
     std::uint32_t aliasCount_ = 0;
 };
 

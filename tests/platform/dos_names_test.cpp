@@ -2,6 +2,7 @@
 // naming dialect that the DOS layer names a mounted directory's entries by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -142,6 +143,171 @@ TEST(DosNames, ManySimilarLongNamesStayDistinctAndCutForWiderNumbers) {
     EXPECT_EQ(names[99], "LONG~100.WAD");
     EXPECT_EQ(names[999], "LON~1000.WAD");
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+// ---- The naming rules held against a plain reading of them -------------------------------
+
+// Rules 1-6 as the design states them, with the aliases in a sorted vector and the walk forward
+// taken one alias at a time: slow, and plainly what DOSBox does.
+std::vector<std::string> namesByTheRules(const std::vector<std::string>& hosts) {
+    struct Alias {
+        std::string name;
+        std::size_t tilde = 0;
+        std::size_t numberLength = 0;
+        long number = 0;
+    };
+    std::vector<Alias> aliases; // bytewise order, equal names in the order they were given
+    std::set<std::string> given;
+    std::vector<std::string> names;
+    for (const std::string& host : hosts) {
+        if (host == "." || host == "..") {
+            names.push_back(host);
+            continue;
+        }
+        std::string t;
+        bool alias = false;
+        for (const char c : host) {
+            if (c == ' ') {
+                alias = true;
+            } else {
+                t += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+        }
+        if (t.find('.') != std::string::npos && t.size() - t.find('.') > 4) {
+            t.erase(0, std::min(t.find_first_not_of('.'), t.size()));
+            alias = true;
+        }
+        const std::string base = t.substr(0, t.find('.'));
+        std::string plain = t;
+        if (!plain.empty() && plain.back() == '.') {
+            plain.pop_back();
+        }
+        if (!alias && base.size() <= 8 && given.insert(plain).second) {
+            names.push_back(plain);
+            continue;
+        }
+        const std::size_t shortBase = std::min<std::size_t>(8, base.size());
+        const auto compare = [&](const Alias& s) {
+            const std::size_t k =
+                std::max(s.tilde, shortBase >= s.numberLength ? shortBase - s.numberLength : 0);
+            for (std::size_t i = 0; i < k; ++i) {
+                const int x = i < t.size() ? static_cast<unsigned char>(t[i]) : 0;
+                const int y = i < s.name.size() ? static_cast<unsigned char>(s.name[i]) : 0;
+                if (x != y) {
+                    return x < y ? -1 : 1;
+                }
+                if (x == 0) {
+                    break;
+                }
+            }
+            return 0;
+        };
+        long number = 1;
+        long lo = 0;
+        long hi = static_cast<long>(aliases.size()) - 1;
+        while (lo <= hi) {
+            const long mid = (lo + hi) / 2;
+            const int order = compare(aliases[static_cast<std::size_t>(mid)]);
+            if (order < 0) {
+                hi = mid - 1;
+                continue;
+            }
+            if (order > 0) {
+                lo = mid + 1;
+                continue;
+            }
+            std::size_t last = static_cast<std::size_t>(mid);
+            while (last + 1 < aliases.size() && compare(aliases[last + 1]) == 0) {
+                ++last;
+            }
+            number = aliases[last].number + 1;
+            break;
+        }
+        const std::string digits = std::to_string(number);
+        std::string name =
+            base.substr(0, 7 - std::min<std::size_t>(7, digits.size())) + "~" + digits;
+        if (t.rfind('.') != std::string::npos && t.rfind('.') + 1 < t.size()) {
+            name += t.substr(t.rfind('.'), 4);
+        }
+        Alias made{name, name.find('~'), 1, 0};
+        while (made.tilde + made.numberLength < name.size() &&
+               name[made.tilde + made.numberLength] >= '0' &&
+               name[made.tilde + made.numberLength] <= '9') {
+            made.number = made.number * 10 + (name[made.tilde + made.numberLength] - '0');
+            ++made.numberLength;
+        }
+        const auto place =
+            std::upper_bound(aliases.begin(), aliases.end(), made,
+                             [](const Alias& a, const Alias& b) { return a.name < b.name; });
+        aliases.insert(place, made);
+        given.insert(name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Directories of host names drawn from a fixed sequence: most share their first characters,
+// many hold '~', dots, blanks and digits where the rules look, so aliases of every width meet
+// and their numbers run into one another.
+std::vector<std::string> drawnDirectory(std::uint32_t& state, std::size_t count) {
+    const auto below = [&state](std::size_t limit) {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>((state >> 8) % limit);
+    };
+    const char* const starts[] = {"longname", "LongNa",  "long na", "lon",  "a~b",       "~",
+                                  "ab~1",     "abcdef~", ".hidden", "",     "longn~1",   "l",
+                                  "LONGNAME", "longnam", "x y",     "a..b", "abcdefghij"};
+    const char* const ends[] = {".wad", ".WAD", "", ".tar.gz", ".d", ".wad.", ".~1", "."};
+    const std::string middle = "aA~1 9.zZ";
+    std::vector<std::string> hosts{".", ".."};
+    std::set<std::string> made;
+    while (hosts.size() < count + 2) {
+        std::string host = starts[below(std::size(starts))];
+        for (std::size_t n = below(6); n > 0; --n) {
+            host += middle[below(middle.size())];
+        }
+        host += ends[below(std::size(ends))];
+        if (!host.empty() && host != "." && host != ".." && made.insert(host).second) {
+            hosts.push_back(host);
+        }
+    }
+    return hosts;
+}
+
+TEST(DosNames, TheNamesOfLargeDirectoriesAreTheRulesOwn) {
+    std::uint32_t state = 2024;
+    for (const std::size_t count : {5, 40, 300, 2000, 6000}) {
+        for (int directory = 0; directory < 4; ++directory) {
+            const std::vector<std::string> hosts = drawnDirectory(state, count);
+            SCOPED_TRACE(std::to_string(count) + " names, directory " + std::to_string(directory));
+            EXPECT_EQ(assignDosNames(hosts), namesByTheRules(hosts));
+        }
+    }
+}
+
+TEST(DosNames, TensOfThousandsOfNamesWithOneBaseTakeTheRulesNumbers) {
+    // Past 9999 the numbers take five digits and the base two characters; every alias matches
+    // every later name over the bytes compared.
+    struct Case {
+        const char* name;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"one long base, read in order", "longname number %05d.wad"},
+        {"one base cut by a blank", "long na%05d.wad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> hosts;
+        for (int i = 0; i < 10100; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, c.format, (i * 7919) % 10100);
+            hosts.emplace_back(name);
+        }
+        const std::vector<std::string> names = assignDosNames(hosts);
+        EXPECT_EQ(names, namesByTheRules(hosts));
+        EXPECT_EQ(names[9999], "LO~10000.WAD");
+    }
 }
 
 TEST(DosNames, OnlyNamesThatDosBoxOpensCanBeReached) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,9 +258,9 @@ int createTemporary(std::string& path, int& slot) {
 }
 
 // Renames a temporary file over its target (when keep is set) or removes it, and frees its
-// slot; one step as far as a signal handler can see. True when the rename was made.
-bool finishTemporary(DosFile* file, bool keep) {
-    const SignalsHeld held;
+// slot; called with the signals held, so that it is one step as far as a signal handler can
+// see. True when the rename was made.
+bool finishTemporaryHeld(DosFile* file, bool keep) {
     const bool renamed = keep && std::rename(file->temporary.c_str(), file->target.c_str()) == 0;
     if (!renamed) {
         unlink(file->temporary.c_str());
@@ -270,6 +271,35 @@ bool finishTemporary(DosFile* file, bool keep) {
     }
     return renamed;
 }
+
+bool finishTemporary(DosFile* file, bool keep) {
+    const SignalsHeld held;
+    return finishTemporaryHeld(file, keep);
+}
+
+// An exclusive advisory lock (flock) on a directory while it lives, through a descriptor of
+// the directory itself: no lock file is left in the user's directory, and the lock goes with
+// the process however it ends. Where the directory cannot be opened for reading (a directory
+// that may be searched and written but not listed) or the file system has no such locks, it
+// holds nothing, and the files are still replaced in one signal-free step.
+class DirectoryLock {
+  public:
+    explicit DirectoryLock(const std::string& directory)
+        : descriptor_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (descriptor_ >= 0 && flock(descriptor_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~DirectoryLock() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  private:
+    int descriptor_;
+};
 
 // ---- The written name ----
 
@@ -469,6 +499,46 @@ bool closeFile(DosFile* file) {
     written = finishTemporary(file, written);
     host::forgetListing(file->directory);
     releaseFile(file);
+    return written;
+}
+
+bool closeFilesTogether(std::span<DosFile* const> files) {
+    bool written = !files.empty();
+    for (DosFile* file : files) {
+        if (file == nullptr || !isOpen(file) || !isWriting(file)) {
+            written = false;
+            continue;
+        }
+        written = flushOutput(file) && written;
+        written = close(file->descriptor) == 0 && written;
+        file->descriptor = -1;
+    }
+    const auto release = [&files] {
+        for (DosFile* file : files) {
+            if (file != nullptr && isOpen(file) && isWriting(file)) {
+                host::forgetListing(file->directory);
+                releaseFile(file);
+            }
+        }
+    };
+    if (!written) {
+        const SignalsHeld held;
+        for (DosFile* file : files) {
+            if (file != nullptr && isOpen(file) && isWriting(file)) {
+                finishTemporaryHeld(file, false);
+            }
+        }
+        release();
+        return false;
+    }
+    {
+        const DirectoryLock lock(files.front()->directory);
+        const SignalsHeld held;
+        for (DosFile* file : files) {
+            written = finishTemporaryHeld(file, written) && written;
+        }
+    }
+    release();
     return written;
 }
 

@@ -187,7 +187,12 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
         for (ssize_t at = 0; at < got; ++records) {
             at += reinterpret_cast<const dirent64*>(buffer + at)->d_reclen;
         }
-        listing.entries.reserve(listing.entries.size() + records);
+        // Grown geometrically: a reserve of exactly each batch would copy the whole list once
+        // per batch, which made a directory of many thousand entries quadratic to read.
+        const std::size_t wanted = listing.entries.size() + records;
+        if (wanted > listing.entries.capacity()) {
+            listing.entries.reserve(std::max(wanted, 2 * listing.entries.capacity()));
+        }
         for (ssize_t at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             at += entry->d_reclen;

@@ -62,6 +62,9 @@ struct SearchedDirectory {
     bool opened = false;
     bool own = false;
     explicit SearchedDirectory(const std::string& directory) : host(directory) {}
+    // Without a descriptor of its own: the held one, else by path.
+    SearchedDirectory(const std::string& directory, int heldDescriptor)
+        : host(directory), descriptor(heldDescriptor), opened(true) {}
     SearchedDirectory(const SearchedDirectory&) = delete;
     SearchedDirectory& operator=(const SearchedDirectory&) = delete;
     ~SearchedDirectory() {
@@ -131,7 +134,10 @@ FoundFile uncheckedMatch(const host::DirEntry& entry) {
     return match;
 }
 
-// The matches among a listing's reachable entries, in DOS-name order.
+// The matches among a listing's reachable entries, in DOS-name order. A find that stats its
+// entries stats each as it is taken (see takeNext), so a caller that stops early stats no more
+// than it took; only an entry whose type the listing does not know is stat'ed by a deferred
+// find here, since its type decides whether it matches.
 void collectMatches(const host::DosLocation& location, const dosnames::NamePattern& pattern,
                     std::uint8_t mask, FileCheck check, std::vector<FoundFile>& matches) {
     host::DirListing& listing = host::listingOf(location.host);
@@ -145,8 +151,8 @@ void collectMatches(const host::DosLocation& location, const dosnames::NamePatte
         if (!mayBeWanted(entry, mask) || !dosnames::matchesPattern(entry.dos, pattern)) {
             continue;
         }
-        if (check == FileCheck::Deferred &&
-            (entry.kind == host::EntryKind::File || entry.kind == host::EntryKind::Directory)) {
+        if (check == FileCheck::Stat || entry.kind == host::EntryKind::File ||
+            entry.kind == host::EntryKind::Directory) {
             matches.push_back(uncheckedMatch(entry));
             continue;
         }
@@ -163,12 +169,32 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool takeNext(FindState& state, FoundFile& found) {
-    if (state.next >= state.matches.size()) {
+// What a find that stats its entries makes of a match as it is taken: false when it leaves the
+// entry out (it is gone, or not what the mask takes).
+bool checkedOnTaking(const FindState& state, FoundFile& match) {
+    host::DirEntry* entry = host::findEntry(state.directory, match.name);
+    if (entry == nullptr) {
         return false;
     }
-    found = state.matches[state.next++];
+    SearchedDirectory directory(state.directory, host::heldDescriptor(state.directory));
+    FoundFile checked;
+    if (!checkedMatch(directory, *entry, state.attributeMask, checked)) {
+        return false;
+    }
+    match = std::move(checked);
     return true;
+}
+
+bool takeNext(FindState& state, FoundFile& found) {
+    while (state.next < state.matches.size()) {
+        FoundFile& match = state.matches[state.next++];
+        if (state.check == FileCheck::Stat && !match.checked && !checkedOnTaking(state, match)) {
+            continue;
+        }
+        found = match;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -192,6 +218,8 @@ bool findFirst(std::string_view dosPattern, std::uint8_t attributeMask, FindStat
     }
     collectMatches(directory, pattern, attributeMask, check, state.matches);
     state.directory = std::move(directory.host);
+    state.check = check;
+    state.attributeMask = attributeMask;
     return takeNext(state, found);
 }
 

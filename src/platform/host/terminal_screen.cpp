@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,14 @@ bool standardStreamsAreTerminals() {
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
+// ncurses reports a failed allocation as it reports a terminal type it does not know: errno,
+// cleared before the call, tells them apart, and a run out of memory ends as any other does.
+void failOnWantOfMemory() {
+    if (errno == ENOMEM) {
+        throw std::bad_alloc();
+    }
+}
+
 bool refuse(RefusalCause cause, int width = 0, int height = 0) {
     refusal = Refusal{cause, width, height};
     return false;
@@ -95,7 +104,9 @@ const char* capability(const char* name) {
 // the terminal mode.
 bool terminalTypeIsUsable() {
     int status = 0;
+    errno = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+        failOnWantOfMemory();
         return refuse(RefusalCause::TerminalType);
     }
     const bool usable =
@@ -287,9 +298,11 @@ bool enterTerminal() {
     chooseCharacterSet();
     // Before ncurses starts, so that it leaves these signals to the layer.
     installSignalHandlers();
+    errno = 0;
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         removeSignalHandlers();
+        failOnWantOfMemory();
         return refuse(RefusalCause::TerminalType);
     }
     set_term(screen);
