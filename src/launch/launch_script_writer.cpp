@@ -13,7 +13,6 @@
 // sees one "-FILE" followed by every file in load order (it reads only the first "-FILE").
 #include "launch/launch_script_writer.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,15 +238,6 @@ void close(platform::DosFile* file) {
     }
 }
 
-// The bytes a text takes in a text-mode file, each line end as CR LF.
-std::int64_t storedSize(std::string_view text) {
-    std::int64_t size = 0;
-    for (const char c : text) {
-        size += c == '\n' ? 2 : 1;
-    }
-    return size;
-}
-
 } // namespace
 
 LaunchText composeLaunch() {
@@ -265,8 +255,6 @@ LaunchText composeLaunch() {
 // the two replace theirs together (see platform::closeFilesTogether): a failure leaves the
 // previous START.BAT and START.OPT together as they were, a signal cannot come between the two,
 // and another Kestrel writing its launch in the same directory cannot mix its files with these.
-// Seeking to the end of what was written flushes START.BAT, so that a full disk shows before
-// START.OPT is written.
 void writeLaunchScript() {
     const LaunchText text = composeLaunch();
     std::string batch;
@@ -278,9 +266,6 @@ void writeLaunchScript() {
     if (!text.withResponseFile) {
         close(bat);
         return;
-    }
-    if (!platform::seekFile(bat, storedSize(batch))) {
-        core::fatalError(1, core::msg::DiskFull);
     }
     platform::DosFile* opt = create(words::ResponseFileName);
     put(opt, text.responseFile);
