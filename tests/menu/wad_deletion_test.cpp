@@ -380,7 +380,8 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
             // Nothing is highlighted until the event loop has looked at the pointer again.
             EXPECT_EQ(menu::highlightedField, menu::FieldNone);
             EXPECT_EQ(menu::mouseState.moved, 1);
-            EXPECT_EQ(core::menuKept.listCursor, 5);
+            // The keys go on from the page's last entry, as without a mouse.
+            EXPECT_EQ(core::menuKept.listCursor, 4);
             EXPECT_EQ(display.textAt(menu::slotRow(5), 1, 25), std::string(25, ' '));
         } else {
             EXPECT_EQ(menu::highlightedField, c.field);
