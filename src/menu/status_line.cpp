@@ -66,8 +66,10 @@ int markedCount() {
     return marked;
 }
 
+// The pages of the catalogue; a page left empty by a deletion stays shown, and counts.
 int pageCount() {
-    return catalogue::entryCount > 0 ? (catalogue::entryCount - 1) / SlotsPerPage + 1 : 1;
+    const int pages = catalogue::entryCount > 0 ? (catalogue::entryCount - 1) / SlotsPerPage + 1 : 1;
+    return std::max(pages, listPage + 1);
 }
 
 } // namespace

@@ -67,6 +67,9 @@ TEST_F(EventLoop, EscAndTheRightButtonAbortFromAnyState) {
         {false, [](ScriptedInput& s) { s.press(key::Esc); }},
         {false, [](ScriptedInput& s) { s.type("ee").press(key::Down).press(key::Esc); }},
         {false, [](ScriptedInput& s) { s.press(0x1A1B); }}, // Ctrl+[
+        {false, [](ScriptedInput& s) { s.press(0x2E03); }}, // Ctrl+C, as raw mode delivers it
+        {false, [](ScriptedInput& s) { s.type("e").press(key::Down).press(0x2E03); }},
+        {true, [](ScriptedInput& s) { s.moveTo(3, 3).moveTo(3, 3).press(0x2E03); }},
         {true, [](ScriptedInput& s) { s.moveTo(3, 3).press(key::Esc); }},
         {true, [](ScriptedInput& s) { s.rightClick(40, 20); }},
         {true, [](ScriptedInput& s) { s.click(1, 12).rightClick(1, 12); }},
@@ -114,7 +117,6 @@ TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
         {"e", false, key::of('e'), false, 1, 2, false},
         {"E", false, key::of('E'), false, 1, 2, false},
         {"e with a mouse", true, key::of('e'), false, 1, 2, false},
-        {"Ctrl+C", false, 0x2E03, false, 1, 1, false},
         {"Alt+E (scan code only)", false, 0x1200, false, 1, 1, false},
         {"Ctrl+E", false, 0x1205, false, 1, 1, false},
         {"Enter", false, key::Enter, false, 1, 1, true},

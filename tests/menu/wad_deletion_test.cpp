@@ -197,6 +197,7 @@ TEST_F(WadDeletion, OnlyYConfirms) {
         {"Y", key::of('Y'), true},    {"y", key::of('y'), true}, {"N", key::of('N'), false},
         {"n", key::of('n'), false},   {"Esc", key::Esc, false},  {"Enter", key::Enter, false},
         {"Space", key::Space, false}, {"Ctrl+Y", CtrlY, false},  {"Delete", key::Delete, false},
+        {"Ctrl+C", 0x2E03, false},
     };
     addEntry(0, "\\WADS", "MYMAP.WAD");
     for (const Case& c : cases) {
@@ -208,7 +209,7 @@ TEST_F(WadDeletion, OnlyYConfirms) {
 }
 
 TEST_F(WadDeletion, AnswerOtherThanYKeepsTheFileAndTheCatalogue) {
-    const std::uint16_t answers[] = {key::of('N'), key::Esc, key::Enter, key::of('x')};
+    const std::uint16_t answers[] = {key::of('N'), key::Esc, key::Enter, key::of('x'), 0x2E03};
     addWads(60);
     for (const std::uint16_t answer : answers) {
         SCOPED_TRACE(answer);
