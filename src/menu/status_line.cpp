@@ -68,7 +68,8 @@ int markedCount() {
 
 // The pages of the catalogue; a page left empty by a deletion stays shown, and counts.
 int pageCount() {
-    const int pages = catalogue::entryCount > 0 ? (catalogue::entryCount - 1) / SlotsPerPage + 1 : 1;
+    const int pages =
+        catalogue::entryCount > 0 ? (catalogue::entryCount - 1) / SlotsPerPage + 1 : 1;
     return std::max(pages, listPage + 1);
 }
 
@@ -81,7 +82,8 @@ std::string statusLineText() {
     std::string line(width, ' ');
     const int slot = core::menuKept.listCursor;
     if (slotHoldsEntry(slot)) {
-        const std::string& text = entryText(*catalogue::entries[listPage * SlotsPerPage + slot - 1]);
+        const std::string& text =
+            entryText(*catalogue::entries[listPage * SlotsPerPage + slot - 1]);
         const std::size_t room = width > counts.size() + 2 ? width - counts.size() - 2 : 0;
         line.replace(0, std::min(text.size(), room), text, 0, room);
     }

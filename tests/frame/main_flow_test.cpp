@@ -116,7 +116,8 @@ TEST(MainFlow, TheLaunchLinesSayWhereAndUnlessKestrelPlayRunsItWhatNext) {
         input.press(testsupport::key::Enter);
         const auto result = runProgram({"/R"}, &display, &input);
         ASSERT_EQ(result.exitCode, 0) << result.error;
-        EXPECT_EQ(result.output, "Searching for WAD files ...\nWriting WADINFOFILE ...\n" + c.output);
+        EXPECT_EQ(result.output,
+                  "Searching for WAD files ...\nWriting WADINFOFILE ...\n" + c.output);
         EXPECT_TRUE(tree.exists(start + "/START.BAT"));
     }
 }

@@ -160,16 +160,27 @@ TEST_F(EventLoop, WithAMouseCursorKeysAndSpaceActFromTheEntryThePointerLastReste
         int litColour;
     };
     const Case cases[] = {
-        {"Down, Space, Right, Space from the pointer's entry", keysFromEntry2, {3, 21}, 21,
-         {{15, 28}}, 10},
-        {"a motion takes the highlight back, Space marks there", pointerToEntry5, {3, 5, 21}, 5,
-         {{17, 1}}, 10},
+        {"Down, Space, Right, Space from the pointer's entry",
+         keysFromEntry2,
+         {3, 21},
+         21,
+         {{15, 28}},
+         10},
+        {"a motion takes the highlight back, Space marks there",
+         pointerToEntry5,
+         {3, 5, 21},
+         5,
+         {{17, 1}},
+         10},
         {"off every field, Up goes on from the pointer's last entry",
          [pointerToEntry5](ScriptedInput& s) {
              pointerToEntry5(s);
              s.moveTo(40, 1).moveTo(40, 1).press(key::Up);
          },
-         {3, 5, 21}, 4, {{16, 1}}, 12},
+         {3, 5, 21},
+         4,
+         {{16, 1}},
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +188,7 @@ TEST_F(EventLoop, WithAMouseCursorKeysAndSpaceActFromTheEntryThePointerLastReste
         c.script(script());
         runMenu();
         for (int n = 1; n <= 40; ++n) {
-            const bool expected =
-                std::find(c.marked.begin(), c.marked.end(), n) != c.marked.end();
+            const bool expected = std::find(c.marked.begin(), c.marked.end(), n) != c.marked.end();
             EXPECT_EQ(selected(n), expected) << "entry " << n;
         }
         EXPECT_EQ(core::menuKept.listCursor, c.cursor);
@@ -449,8 +459,8 @@ TEST_F(EventLoop, TheWheelTurnsThePagesBothWays) {
     struct Case {
         const char* name;
         MouseKind mouse;
-        int steps;  // wheel steps from page 0 after one PgDn
-        int page;   // after them
+        int steps; // wheel steps from page 0 after one PgDn
+        int page;  // after them
         int bells;
     };
     const Case cases[] = {

@@ -186,11 +186,10 @@ TEST_F(FileList, PageChangeDrawsTheCursorEntryInItsMarksColour) {
         bool marked;
     };
     const Case cases[] = {
-        {0, 7, true, 61, true},   // PgDn to page 1
-        {1, 7, false, 7, true},   // PgUp to page 0
-        {0, 40, true, 70, true},  // page 1 ends at slot 16: the cursor goes to its last slot
-        {0, 7, true, 61, false},
-        {1, 7, false, 7, false},
+        {0, 7, true, 61, true},  // PgDn to page 1
+        {1, 7, false, 7, true},  // PgUp to page 0
+        {0, 40, true, 70, true}, // page 1 ends at slot 16: the cursor goes to its last slot
+        {0, 7, true, 61, false}, {1, 7, false, 7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << (c.next ? " PgDn" : " PgUp")

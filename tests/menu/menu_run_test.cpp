@@ -104,7 +104,7 @@ TEST(MenuRun, AMouseKnownByItsFirstReportLeavesTheKeyboardWorking) {
          [](ScriptedInput& in) {
              in.press(key::Down).press(key::Space).type("e");
              in.moveTo(40, 1).moveTo(40, 1).press(key::Down).press(key::Space); // C3.WAD
-             in.moveTo(40, 1).click(3, 8);                                     // START DOOM
+             in.moveTo(40, 1).click(3, 8);                                      // START DOOM
          }},
     };
     for (const Case& c : cases) {

@@ -60,8 +60,10 @@ TEST_F(StatusLine, NamesTheCursorEntryAndCountsTheMarksAndPages) {
         std::string expected;
     };
     const Case cases[] = {
-        {"first entry, one page", 3, 0, 1, 0, "\\WADS", line("W001.WAD  C:\\WADS", "0 marked  page 1/1")},
-        {"a later page", 120, 2, 3, 19, "\\WADS", line("W111.WAD  C:\\WADS", "19 marked  page 3/3")},
+        {"first entry, one page", 3, 0, 1, 0, "\\WADS",
+         line("W001.WAD  C:\\WADS", "0 marked  page 1/1")},
+        {"a later page", 120, 2, 3, 19, "\\WADS",
+         line("W111.WAD  C:\\WADS", "19 marked  page 3/3")},
         {"the root", 3, 0, 2, 1, "\\", line("W002.WAD  C:\\", "1 marked  page 1/1")},
         {"the start directory", 3, 0, 3, 3, ".", line("W003.WAD  C:\\GAMES", "3 marked  page 1/1")},
         {"a slot without an entry", 55, 1, 3, 0, "\\WADS", line("", "0 marked  page 2/2")},
@@ -108,7 +110,11 @@ TEST_F(StatusLine, IsRepaintedOnlyWhereItChanges) {
          line("W002.WAD  C:\\WADS", "1 marked  page 1/3"), 1},
         {"the next page: two digits and the page", [] { listPage = 1; },
          line("W056.WAD  C:\\WADS", "1 marked  page 2/3"), 3},
-        {"an empty slot: the name goes", [] { core::menuKept.listCursor = 40; listPage = 2; },
+        {"an empty slot: the name goes",
+         [] {
+             core::menuKept.listCursor = 40;
+             listPage = 2;
+         },
          line("", "1 marked  page 3/3"), 16},
     };
     for (const Case& c : cases) {

@@ -127,9 +127,9 @@ TEST(TerminalColours, TheVgaColoursAsTheirNearestXterm256Entries) {
         int entry;
     };
     const Case cases[] = {
-        {0, "000000", 16},  {1, "0000AA", 19},  {2, "00AA00", 34},  {3, "00AAAA", 37},
-        {4, "AA0000", 124}, {5, "AA00AA", 127}, {6, "AA5500", 130}, {7, "AAAAAA", 248},
-        {8, "555555", 240}, {9, "5555FF", 63},  {10, "55FF55", 83}, {11, "55FFFF", 87},
+        {0, "000000", 16},   {1, "0000AA", 19},   {2, "00AA00", 34},   {3, "00AAAA", 37},
+        {4, "AA0000", 124},  {5, "AA00AA", 127},  {6, "AA5500", 130},  {7, "AAAAAA", 248},
+        {8, "555555", 240},  {9, "5555FF", 63},   {10, "55FF55", 83},  {11, "55FFFF", 87},
         {12, "FF5555", 203}, {13, "FF55FF", 207}, {14, "FFFF55", 227}, {15, "FFFFFF", 231},
     };
     std::set<int> entries;
@@ -151,12 +151,22 @@ TEST(TerminalCp437, HostTextShowsAsCp437) {
     };
     const Case cases[] = {
         {"ASCII", "My Long Name Pack.wad", "My Long Name Pack.wad"},
-        {"Latin letters", "caf\xC3\xA9 \xC3\x9C" "ber.wad", "caf\x82 \x9A" "ber.wad"},
+        {"Latin letters",
+         "caf\xC3\xA9 \xC3\x9C"
+         "ber.wad",
+         "caf\x82 \x9A"
+         "ber.wad"},
         {"a character CP437 lacks", "\xE2\x82\xAC.wad", "?.wad"},
         {"control characters", std::string("a\nb\x7F\x01", 5), "a?b??"},
-        {"a stray continuation byte", "a\x80" "b", "a?b"},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         "a?b"},
         {"a sequence cut short", "ab\xC3", "ab?"},
-        {"a lead byte before ASCII", "\xC3" "a", "?a"},
+        {"a lead byte before ASCII",
+         "\xC3"
+         "a",
+         "?a"},
         {"an overlong form", "\xC0\xAF", "??"},
         {"a surrogate", "\xED\xA0\x80", "???"},
         {"a four-byte character", "\xF0\x9F\x98\x80!", "?!"},
