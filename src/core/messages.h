@@ -1,5 +1,5 @@
-// Every message of the program, in one table. Each carries its own line end; all but the last,
-// the line after a written launch, end the run with exit code 1.
+// Every message of the program, in one table. Each carries its own line end; all but the last
+// two, the lines after a written launch, end the run with exit code 1.
 #pragma once
 
 namespace core::msg {
@@ -63,8 +63,11 @@ inline constexpr const char* StartOnNoDrive =
     "ERROR - The start directory is on no DOS drive: map one in ~/.config/kestrel/drives\n";
 inline constexpr const char* DiskFull = "ERROR - Cannot create file, disk full ?\n";
 
-// After START.BAT is written: where it is (the start directory, "S:" at a root) and what next.
-inline constexpr const char* LaunchWritten =
-    "Launch written to %s\\START.BAT - play it with kestrel-play, or type START in DOSBox.\n";
+// After START.BAT is written: where it is (the start directory, "S:" at a root), then what to
+// do with it, left out when kestrel-play started this run and plays it itself. Each line fits
+// in the 80 columns that the menu needs.
+inline constexpr const char* LaunchWritten = "Launch written to %s\\START.BAT\n";
+inline constexpr const char* PlayTheLaunch =
+    "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n";
 
 } // namespace core::msg

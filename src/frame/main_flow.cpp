@@ -96,7 +96,7 @@ void buildCatalogue() {
 } // namespace
 
 // The display goes back before the files are written, so that a failed write's message is seen;
-// the run then ends here, with a line that says where the launch is and what to do with it.
+// the run then ends here, with lines that say where the launch is and what to do with it.
 void endWithLaunch() {
     menu::hidePointer();
     platform::displayRestoreMode();
@@ -106,6 +106,10 @@ void endWithLaunch() {
     const bool atRoot = directory.size() <= 3;
     platform::writeStandardOutput(core::formatText(
         core::msg::LaunchWritten, (atRoot ? directory.substr(0, 2) : directory).c_str()));
+    // kestrel-play says KESTREL_PLAY=1 to the kestrel it starts, and goes on to play the launch.
+    if (platform::environmentValue("KESTREL_PLAY") != "1") {
+        platform::writeStandardOutput(core::msg::PlayTheLaunch);
+    }
     core::releaseAll();
     platform::exitProcess(0);
 }

@@ -34,16 +34,17 @@ void blankDialogRow(int row) {
             std::string(DialogWidth, ' ').c_str());
 }
 
-// Without a mouse the cursor is the player's only guide. A cursor left on an empty slot goes to
-// the last entry of the page (an empty page keeps slot 1, where nothing acts), and the cursor
-// entry is drawn highlighted again after the repaint of the list.
+// A cursor left on an empty slot goes to the last entry of the page (an empty page keeps slot
+// 1, where nothing acts), so that the keys start from an entry, with a mouse or without.
+// Without a mouse the cursor is the player's only guide: its entry is drawn highlighted again
+// after the repaint of the list; with one, the pointer's cell takes the highlight.
 void placeKeyboardCursor() {
-    if (core::menuKept.mousePresent) {
-        return;
-    }
     if (entryAtCursor() < 0) {
         const int onPage = catalogue::entryCount - listPage * SlotsPerPage;
         core::menuKept.listCursor = static_cast<std::uint8_t>(std::clamp(onPage, 1, SlotsPerPage));
+    }
+    if (core::menuKept.mousePresent) {
+        return;
     }
     highlightedField = FieldFileList;
     paintListEntry(core::menuKept.listCursor, true);

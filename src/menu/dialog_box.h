@@ -35,9 +35,9 @@ std::uint16_t takeDialogKey();
 // shown page, or -1 when that slot holds no entry.
 int entryAtCursor();
 
-// After a dialog: the file list repainted and, without a mouse, the keyboard cursor shown again
-// on its entry (on the last entry of the page when its slot has none, slot 1 of an empty page);
-// the pointer shown.
+// After a dialog: the file list repainted, the keyboard cursor on an entry (the last of the page
+// when its slot has none, slot 1 of an empty page) and, without a mouse, shown again there; the
+// pointer shown.
 void endDialog();
 
 } // namespace menu

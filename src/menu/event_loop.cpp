@@ -1,5 +1,6 @@
 // The menu's event loop: one key and one look at the mouse per pass, each handed to the handler
-// of its field by the key table and the mouse areas, until the player starts DOOM or aborts.
+// of its field by the key table and the mouse areas, the wheel to the pages, and the status line
+// brought up to date, until the player starts DOOM or aborts.
 #include "menu/event_loop.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "menu/layout.h"
 #include "menu/option_fields.h"
 #include "menu/screen.h"
+#include "menu/status_line.h"
 #include "menu/wad_deletion.h"
 
 namespace menu {
@@ -33,9 +35,8 @@ constexpr Trigger Pointer = Trigger::Pointer;
 using KeyAction = std::uint8_t (*)(std::uint16_t key);
 
 enum class KeyTest : std::uint8_t {
-    Scan,             // the scan code (high byte)
-    ScanWithoutMouse, // the scan code, only when there is no mouse
-    Character,        // the character code after upper-casing
+    Scan,      // the scan code (high byte)
+    Character, // the character code after upper-casing
 };
 
 struct KeyRow {
@@ -50,19 +51,22 @@ std::uint8_t toFileList(std::uint16_t key) {
 }
 
 // Scan codes first, then characters: keypad keys act by their scan codes, control characters by
-// their codes (Ctrl+M is Enter, Ctrl+[ is Esc). The first row that matches decides.
+// their codes (Ctrl+M is Enter, Ctrl+[ is Esc). The first row that matches decides. The cursor
+// keys and Space work the file list with a mouse or without. Ctrl+C, the terminal's interrupt
+// character, which raw mode delivers as a key, is the way out as Esc is.
 // clang-format off
 constexpr KeyRow KeyTable[] = {
     {KeyTest::Scan, 0x49, [](std::uint16_t) { onPrevPage(Key); return GoOn; }},
     {KeyTest::Scan, 0x51, [](std::uint16_t) { onNextPage(Key); return GoOn; }},
-    {KeyTest::ScanWithoutMouse, 0x4B, toFileList},
-    {KeyTest::ScanWithoutMouse, 0x4D, toFileList},
-    {KeyTest::ScanWithoutMouse, 0x48, toFileList},
-    {KeyTest::ScanWithoutMouse, 0x50, toFileList},
-    {KeyTest::ScanWithoutMouse, 0x39, toFileList},
+    {KeyTest::Scan, 0x4B, toFileList},
+    {KeyTest::Scan, 0x4D, toFileList},
+    {KeyTest::Scan, 0x48, toFileList},
+    {KeyTest::Scan, 0x50, toFileList},
+    {KeyTest::Scan, 0x39, toFileList},
     {KeyTest::Scan, 0x53, [](std::uint16_t) { onDelete(); return GoOn; }},
     {KeyTest::Character, 13, [](std::uint16_t) { return static_cast<std::uint8_t>(onStart(Key)); }},
     {KeyTest::Character, 27, [](std::uint16_t) -> std::uint8_t { abortMenu(); }},
+    {KeyTest::Character, 3, [](std::uint16_t) -> std::uint8_t { abortMenu(); }},
     {KeyTest::Character, 'A', [](std::uint16_t) { onAutoSelect(Key); return GoOn; }},
     {KeyTest::Character, 'C', [](std::uint16_t) { onPlayType(Key, 'C'); return GoOn; }},
     {KeyTest::Character, 'E', [](std::uint16_t) { onEpisode(Key); return GoOn; }},
@@ -79,8 +83,6 @@ bool keyMatches(const KeyRow& row, std::uint16_t key) {
     switch (row.test) {
     case KeyTest::Scan:
         return scanCode == row.code;
-    case KeyTest::ScanWithoutMouse:
-        return !core::menuKept.mousePresent && scanCode == row.code;
     case KeyTest::Character:
         return upperCaseKey(key) == row.code;
     }
@@ -195,7 +197,11 @@ std::uint8_t actOnPointer() {
     return GoOn;
 }
 
+// The keys start from entry 1 until the pointer rests on an entry.
 void startWithMouse() {
+    if (core::menuKept.listCursor == 0) {
+        core::menuKept.listCursor = 1;
+    }
     showPointer();
     readMouse();
     mouseState.lastColumn = mouseState.column;
@@ -205,10 +211,21 @@ void startWithMouse() {
     highlightedField = FieldNone;
 }
 
+// The keyboard cursor on entry 1, in its mark's colour.
 void startWithoutMouse() {
     highlightedField = FieldFileList;
     core::menuKept.listCursor = 1;
-    paintCursorEntryLightRed(1);
+    paintListEntry(1, true);
+}
+
+// The wheel turns the page, a page a step: up as PgUp, down as PgDn.
+void turnPagesByWheel() {
+    for (; mouseState.wheel < 0; ++mouseState.wheel) {
+        onPrevPage(Key);
+    }
+    for (; mouseState.wheel > 0; --mouseState.wheel) {
+        onNextPage(Key);
+    }
 }
 
 // The first report of a mouse that the reset did not announce: from now on the menu is worked
@@ -229,22 +246,37 @@ void runMenu() {
     } else {
         startWithoutMouse();
     }
+    paintStatusLine();
     for (;;) {
+        // Whether this pass did anything that the status line may show: a key, the pointer on
+        // another cell or a fresh click, the wheel.
+        bool acted = false;
         // keyReady may idle for a few milliseconds, which keeps the polling loop off the CPU.
-        if (keyReady() && actOnKey(readKey()) == Stop) {
-            return;
+        if (keyReady()) {
+            if (actOnKey(readKey()) == Stop) {
+                return;
+            }
+            acted = true;
         }
         if (!withMouse && mouseReportArrived()) {
             takeMouseOn();
             withMouse = true;
         }
         if (withMouse && (mouseState.moved == 1 || mouseState.leftDown != 0)) {
+            acted = acted || mouseState.moved == 1 || freshClick();
             const std::uint8_t goOn = actOnPointer();
             mouseState.lastColumn = mouseState.column;
             mouseState.lastRow = mouseState.row;
             if (goOn == Stop) {
                 return;
             }
+        }
+        if (withMouse && mouseState.wheel != 0) {
+            turnPagesByWheel();
+            acted = true;
+        }
+        if (acted) {
+            paintStatusLine();
         }
         if (withMouse) {
             readMouse();

@@ -1,8 +1,8 @@
 // The menu's event loop: keys and mouse areas to their handlers, until start or abort.
 // Reads and writes menuKept (the mouse turns on at its first report; the keyboard cursor),
-// the launch settings and the catalogue's marks through the handlers. Ends the run on Esc or
-// the right button, with the farewell message and exit code 1; a handler may end it as well
-// (AUTO SELECT's read errors).
+// the launch settings and the catalogue's marks through the handlers; draws the status line.
+// Ends the run on Esc, Ctrl+C or the right button, with the farewell message and exit code 1;
+// a handler may end it as well (AUTO SELECT's read errors).
 #pragma once
 
 namespace menu {

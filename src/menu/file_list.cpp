@@ -92,12 +92,41 @@ void ringBell() {
     platform::writeStandardOutput(core::formatText("%c", 7));
 }
 
-// After a page change without a mouse, the cursor's entry is shown in light red, selected or
-// not, as at the start of the menu.
+// After a page change the cursor's entry on the new page is drawn highlighted, in its mark's
+// colour: always without a mouse, and with one while the list holds the highlight (a page key
+// or the wheel with the pointer on a name, or after a cursor key).
 void showKeyboardCursor() {
-    if (!mousePresent()) {
-        paintCursorEntryLightRed(core::menuKept.listCursor);
+    if (!mousePresent() || highlightedField == FieldFileList) {
+        paintListEntry(core::menuKept.listCursor, true);
     }
+}
+
+// A cursor key or Space, with a mouse or without: the keyboard rules from listCursor (the
+// entry the pointer last rested on, else the keyboard cursor's slot), the entry reached drawn
+// highlighted. The next move of the pointer takes the highlight back.
+void onFileListKey(std::uint16_t key) {
+    const int oldSlot = core::menuKept.listCursor;
+    hidePointer();
+    int slot = slotAfterKey(key, oldSlot);
+    if (key != KeySpace) {
+        paintListEntry(oldSlot, false);
+    }
+    // A cursor left on an empty slot by a deletion acts on nothing.
+    if (!slotHoldsEntry(slot)) {
+        slot = 0;
+    }
+    if (slot > 0) {
+        if (key == KeySpace) {
+            catalogue::WadEntry& entry = *catalogue::entries[listPage * SlotsPerPage + slot - 1];
+            entry.selected = !entry.selected;
+        }
+        paintListEntry(slot, true);
+        highlightedField = FieldFileList;
+        core::menuKept.listCursor = static_cast<std::uint8_t>(slot);
+    } else {
+        highlightedField = FieldNone;
+    }
+    showPointer();
 }
 
 } // namespace
@@ -109,36 +138,31 @@ bool slotHoldsEntry(int slot) {
 
 void onFileList(std::uint16_t key) {
     unhighlightField(FieldFileList);
+    if (key != 0) {
+        onFileListKey(key);
+        return;
+    }
     const int oldSlot = core::menuKept.listCursor;
     bool pointerHidden = false;
-    int slot = 0;
-    if (mousePresent()) {
-        slot = slotUnderPointer();
-        if (highlightedField == FieldFileList && mouseState.moved == 1) {
-            hidePointer();
-            pointerHidden = true;
-            paintListEntry(oldSlot, false);
-        }
-    } else {
-        slot = slotAfterKey(key, oldSlot);
-        if (key != KeySpace) {
-            paintListEntry(oldSlot, false);
-        }
-        // A cursor left on an empty slot by a deletion acts on nothing.
-        if (!slotHoldsEntry(slot)) {
-            slot = 0;
-        }
+    const int slot = slotUnderPointer();
+    // The highlight leaves the entry it was on: the one the pointer left, or the one a cursor
+    // key moved it to while the pointer rested.
+    if (highlightedField == FieldFileList && (mouseState.moved == 1 || slot != oldSlot)) {
+        hidePointer();
+        pointerHidden = true;
+        paintListEntry(oldSlot, false);
     }
 
     bool markChanged = false;
-    if (slot > 0 && ((mousePresent() && freshClick()) || (!mousePresent() && key == KeySpace))) {
+    if (slot > 0 && freshClick()) {
         catalogue::WadEntry& entry = *catalogue::entries[listPage * SlotsPerPage + slot - 1];
         entry.selected = !entry.selected;
         markChanged = true;
     }
 
     if (slot > 0) {
-        if (mouseState.moved == 1 || markChanged || !mousePresent()) {
+        if (mouseState.moved == 1 || markChanged || slot != oldSlot ||
+            highlightedField != FieldFileList) {
             if (!pointerHidden) {
                 hidePointer();
                 pointerHidden = true;
@@ -187,7 +211,9 @@ void onNextPage(Trigger trigger) {
         } else {
             ++listPage;
             paintFileList();
-            if (!mousePresent() && !slotHoldsEntry(core::menuKept.listCursor)) {
+            // A cursor past the last entry of the new page goes to that entry, with a mouse or
+            // without, so that the keys always start from an entry.
+            if (!slotHoldsEntry(core::menuKept.listCursor)) {
                 core::menuKept.listCursor = static_cast<std::uint8_t>(lastSlotOfPage());
             }
             showKeyboardCursor();

@@ -33,6 +33,7 @@ void readMouse() {
     m.rightDown = (reading.buttons & 2) != 0 ? 2 : 0;
     m.column = static_cast<std::int16_t>(reading.x / 8);
     m.row = static_cast<std::int16_t>(reading.y / 16);
+    m.wheel = reading.wheel;
     m.moved = (m.column != m.lastColumn || m.row != m.lastRow) ? 1 : 0;
     if (m.leftDown == 0) {
         m.leftHeld = 0;

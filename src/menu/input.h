@@ -19,6 +19,7 @@ struct MouseState {
     std::uint8_t leftDown = 0;  // 1 or 0
     std::uint8_t rightDown = 0; // 2 or 0
     std::uint8_t leftHeld = 0;  // down at the reading before and still down
+    int wheel = 0;              // wheel steps of the reading not yet acted on: negative up
 };
 
 extern MouseState mouseState;

@@ -59,6 +59,7 @@ constexpr Colour ColourEntry = ColourLightGrey;            // a file name
 constexpr Colour ColourMarkedEntry = ColourGreen;          // a marked file name
 constexpr Colour ColourSummary = ColourCyan;               // a file's summary text
 constexpr Colour ColourBlank = ColourBlack;                // blanked cells
+constexpr Colour ColourStatus = ColourDarkGrey;            // the status line
 
 // The pieces of the screen that the pointer reaches, in the order in which the event loop
 // looks for the one under the pointer.
@@ -171,6 +172,10 @@ constexpr Place ValueLinePlace{layoutOf(Piece::PlayTypes).place.row + PlayTypeIt
 
 constexpr Place TitlePlace{1, 1};
 constexpr Place PageLabelPlace{11, 73};
+
+// The status line: row 12, empty in the DOS screen, over the whole width.
+constexpr Place StatusLinePlace{12, 1};
+constexpr int StatusLineWidth = 80;
 
 // The file list: three columns of 18 slots from its place, each slot a name of 8 characters,
 // a blank and a summary of 16; 54 slots to a page.

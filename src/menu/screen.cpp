@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "menu/file_list.h"
 #include "menu/input.h"
+#include "menu/status_line.h"
 #include "platform/devices.h"
 
 namespace menu {
@@ -275,12 +276,6 @@ void paintListEntry(int slot, bool highlighted) {
     paintEntryName(slot, colour);
 }
 
-void paintCursorEntryLightRed(int slot) {
-    if (slotHoldsEntry(slot)) {
-        paintEntryName(slot, ColourHighlight);
-    }
-}
-
 void unhighlightField(std::uint8_t nextField) {
     if (highlightedField == FieldNone || highlightedField == nextField) {
         return;
@@ -302,6 +297,7 @@ void unhighlightField(std::uint8_t nextField) {
 void paintFirstScreen() {
     listPage = 0;
     initVideo();
+    forgetStatusLine();
     core::menuKept.videoModeSet = true;
     printAt(Prefix::None, TitlePlace, ColourButton, "%s", TitleText);
     printAt(Prefix::None, PageLabelPlace, ColourButton, "PAGE");
@@ -320,6 +316,7 @@ void paintFirstScreen() {
 void resetMenuState() {
     highlightedField = FieldNone;
     listPage = 0;
+    forgetStatusLine();
 }
 
 } // namespace menu

@@ -66,16 +66,12 @@ void paintCheckBoxes();
 // else 7 (2 when selected). A slot without an entry is left alone.
 void paintListEntry(int slot, bool highlighted);
 
-// The keyboard cursor's entry drawn light red even when it is marked: so the cursor shows at
-// the start of the menu and after a page change, while the cursor moving onto a marked entry
-// draws it light green (paintListEntry). A slot without an entry is left alone.
-void paintCursorEntryLightRed(int slot);
-
 // Repaints the highlighted field in its normal state unless it is nextField; leaves
 // highlightedField alone.
 void unhighlightField(std::uint8_t nextField);
 
-// listPage 0, the VGA mode, videoModeSet, and the whole screen.
+// listPage 0, the VGA mode, videoModeSet, and the whole screen but the status line, which the
+// event loop draws once the cursor has its place.
 void paintFirstScreen();
 
 void resetMenuState();

@@ -33,6 +33,9 @@ struct MouseReading {
     int x = 0;       // pixels, 0-639
     int y = 0;       // pixels, 0-479
     int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+    // Wheel steps since the last reading, as the wheel drivers of DOS count them: negative
+    // turned up (away from the user), positive down.
+    int wheel = 0;
 };
 
 // Mouse driver (INT 33h functions 0-3).

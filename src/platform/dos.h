@@ -156,6 +156,12 @@ bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity);
 // the directory is read only when its names are not held.
 std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity);
 
+// The host name of the entry with this identity in a DOS directory, as dosNameFor finds it, in
+// CP437 for the screen: each UTF-8 character as the CP437 byte that shows it, '?' for one that
+// CP437 lacks, a control character or a byte that is not UTF-8. Empty when the entry is no
+// longer there.
+std::string hostNameFor(std::string_view dosDirectory, const FileIdentity& identity);
+
 // ---- Attributes and deletion ---------------------------------------------------------------
 
 // Sets a file's attributes; 0 clears read-only. False when the file cannot be changed.

@@ -21,6 +21,9 @@ struct ProcessExit {
 // exit. Handlers installed later must hand such a signal on to the action they found.
 void prepareHostProcess();
 
+// The value of a variable of the process's environment; empty when it is not set.
+std::string environmentValue(const char* name);
+
 // Tests turn exits into ProcessExit exceptions.
 void catchExits(bool enabled);
 

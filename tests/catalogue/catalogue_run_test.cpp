@@ -17,8 +17,9 @@ using testsupport::RunResult;
 
 const char* const Searching = "Searching for WAD files ...\n";
 const char* const Writing = "Writing WADINFOFILE ...\n";
-const char* const Launched = "Launch written to C:\\GAMES\\START.BAT - play it with kestrel-play, "
-                             "or type START in DOSBox.\n";
+const char* const Launched =
+    "Launch written to C:\\GAMES\\START.BAT\n"
+    "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n";
 
 class CatalogueRun : public ::testing::Test {
   protected:

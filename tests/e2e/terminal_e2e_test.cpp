@@ -10,12 +10,14 @@
 #include <string>
 #include <thread>
 
+#include "support/wad_builder.h"
 #include "terminal_run.h"
 #include "tmux_session.h"
 
 namespace {
 
 using e2e::AbortMessage;
+using e2e::backgroundAt;
 using e2e::foregroundAt;
 using e2e::NoVgaMessage;
 using e2e::sgrReport;
@@ -163,8 +165,9 @@ TEST_P(TerminalMenu, TheKeyboardAloneMakesTheLaunch) {
 }
 
 // Keys first, then the mouse: the first mouse report turns the mouse on once (the cursor entry
-// back in its normal colour, the field under the pointer highlighted), and the mouse alone
-// finishes the launch.
+// back in its normal colour, the field under the pointer highlighted); the keys still move the
+// cursor from the pointer's entry, a motion takes the highlight back, and the mouse finishes
+// the launch.
 TEST_P(TerminalMenu, TheFirstMouseReportHandsOverFromTheKeyboard) {
     const TerminalType type = GetParam();
     TmuxSession session(80, 30, doomDirectory());
@@ -181,10 +184,17 @@ TEST_P(TerminalMenu, TheFirstMouseReportHandsOverFromTheKeyboard) {
         return foregroundAt(session.screenLine(15, true), "GAMMA") == LightRed &&
                foregroundAt(session.screenLine(14, true), "BETA") == LightGrey;
     })) << session.screen(true);
-    // From now on the cursor keys no longer move a keyboard cursor over the list.
+    // The cursor keys still work the list, from the entry under the pointer.
     session.press("Up");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(foregroundAt(session.screenLine(14, true), "BETA"), LightGrey);
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(14, true), "BETA") == LightRed &&
+               foregroundAt(session.screenLine(15, true), "GAMMA") == LightGrey;
+    })) << session.screen(true);
+    session.sendBytes(motionReport(type, 3, 14));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(15, true), "GAMMA") == LightRed &&
+               foregroundAt(session.screenLine(14, true), "BETA") == LightGrey;
+    })) << session.screen(true);
 
     session.sendBytes(clickReport(type, 0, 2, 14, false));
     session.sendBytes(clickReport(type, 0, 2, 14, true));
@@ -199,6 +209,178 @@ TEST_P(TerminalMenu, TheFirstMouseReportHandsOverFromTheKeyboard) {
     EXPECT_EQ(exitCode(), 0) << standardError();
     EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"), "-FILE\r\nWADS\\GAMMA.WAD\r\n");
     expectTerminalRestored(session);
+}
+
+// One mouse motion turns the mouse on; then Down, Space and Right work the list from the
+// pointer's entry and draw the cursor entry in its mark's colour; a motion takes the highlight
+// back to the pointer; the keys again. The status line follows.
+TEST_P(TerminalMenu, KeysAndTheMouseWorkTheListTogether) {
+    const TerminalType type = GetParam();
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    const auto colourOf = [&](int row, const char* name) {
+        return foregroundAt(session.screenLine(row, true), name);
+    };
+    const auto showing = [&](int alpha, int beta, int gamma) {
+        return e2e::waitUntil([&] {
+            return colourOf(13, "ALPHA") == alpha && colourOf(14, "BETA") == beta &&
+                   colourOf(15, "GAMMA") == gamma;
+        });
+    };
+
+    session.sendBytes(motionReport(type, 2, 12)); // ALPHA
+    EXPECT_TRUE(showing(LightRed, LightGrey, LightGrey)) << session.screen(true);
+    EXPECT_TRUE(session.waitForText("ALPHA.WAD  C:\\DOOM\\WADS")) << session.screen();
+    session.press("Down");
+    EXPECT_TRUE(showing(LightGrey, LightRed, LightGrey)) << session.screen(true);
+    session.press("Space");
+    EXPECT_TRUE(showing(LightGrey, LightGreen, LightGrey)) << session.screen(true);
+    session.press("Right"); // no second column: the cursor stays
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(showing(LightGrey, LightGreen, LightGrey)) << session.screen(true);
+    EXPECT_TRUE(session.waitForText("BETA.WAD  C:\\DOOM\\WADS")) << session.screen();
+    EXPECT_TRUE(session.waitForText("1 marked  page 1/1")) << session.screen();
+
+    session.sendBytes(motionReport(type, 3, 14)); // GAMMA
+    EXPECT_TRUE(showing(LightGrey, Green, LightRed)) << session.screen(true);
+    session.press("Up");
+    EXPECT_TRUE(showing(LightGrey, LightGreen, LightGrey)) << session.screen(true);
+    session.press("Space");
+    EXPECT_TRUE(showing(LightGrey, LightRed, LightGrey)) << session.screen(true);
+    EXPECT_TRUE(session.waitForText("0 marked  page 1/1")) << session.screen();
+    session.press("Down");
+    session.press("Space");
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"), "-FILE\r\nWADS\\GAMMA.WAD\r\n");
+    expectTerminalRestored(session);
+}
+
+// A file that AUTOINCLUDE marks, under the keyboard cursor at the start: light green.
+TEST_P(TerminalMenu, AMarkedFileUnderTheCursorAtTheStartIsLightGreen) {
+    const TerminalType type = GetParam();
+    tree.write("c/DOOM/KESTREL.CFG", "DOOMDIR C:\\DOOM\r\nDOOMVERSION 1.666\r\n"
+                                     "WADDIR C:\\DOOM\\WADS\r\n"
+                                     "AUTOINCLUDE C:\\DOOM\\WADS\\ALPHA.WAD\r\n");
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(13, true), "ALPHA") == LightGreen;
+    })) << session.screen(true);
+    EXPECT_TRUE(session.waitForText("1 marked  page 1/1")) << session.screen();
+    session.press("Escape");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 1);
+    expectTerminalRestored(session);
+}
+
+// Wheel reports turn the page, down as PgDn and up as PgUp: as the first report, and with the
+// mouse on.
+TEST_P(TerminalMenu, TheWheelTurnsThePages) {
+    const TerminalType type = GetParam();
+    for (int n = 1; n <= 60; ++n) {
+        testsupport::writeWad(tree.path("c/DOOM/WADS/W" + std::to_string(100 + n) + ".WAD"),
+                              "E1M1");
+    }
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("page 1/2")) << session.screen();
+    // Wheel buttons: 64 up, 65 down; X10 reports carry them as 96 and 97.
+    const auto wheel = [&](bool down) {
+        return type.sgr ? sgrReport(down ? 65 : 64, 40, 20, false)
+                        : x10Report(down ? 65 : 64, 40, 20);
+    };
+    session.sendBytes(wheel(true));
+    EXPECT_TRUE(session.waitForText("page 2/2")) << session.screen();
+    EXPECT_TRUE(session.waitForText("W160")) << session.screen();
+    session.sendBytes(wheel(false));
+    EXPECT_TRUE(session.waitForText("page 1/2")) << session.screen();
+    EXPECT_TRUE(session.waitForText("ALPHA")) << session.screen();
+    session.sendBytes(wheel(true));
+    EXPECT_TRUE(session.waitForText("page 2/2")) << session.screen();
+    session.press("Escape");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 1);
+    EXPECT_EQ(standardError(), AbortMessage) << "no report reached the menu as keys";
+    expectTerminalRestored(session);
+}
+
+// On 256 colours every field is drawn in its VGA colour's nearest xterm-256 entry, on that
+// table's black, whatever the terminal's theme.
+TEST_P(TerminalMenu, EachFieldHasItsVgaColourOnBlack) {
+    const TerminalType type = GetParam();
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine(type.term));
+    ASSERT_TRUE(session.waitForText("0 marked")) << session.screen();
+    struct Case {
+        int row;
+        const char* text;
+        int colour;
+    };
+    const Case cases[] = {
+        {1, Title, White},
+        {3, "[X] Knee-Deep", LightMagenta},
+        {9, "[ START DOOM! ]", White},
+        {11, "PAGE", White},
+        {12, "ALPHA.WAD  C:", DarkGrey},
+        {12, "0 marked", DarkGrey},
+        {13, "ALPHA", LightRed},
+        {14, "BETA", LightGrey},
+        {13, "E1M1", Cyan},
+    };
+    const std::string screen = session.screen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string line = session.screenLine(c.row, true);
+        EXPECT_EQ(foregroundAt(line, c.text), c.colour) << line;
+        EXPECT_EQ(backgroundAt(screen, c.row, c.text), Black) << line;
+    }
+    session.press("Escape");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    expectTerminalRestored(session);
+}
+
+// Ctrl+C, which raw mode delivers as a key: in the menu it aborts as Esc does; in the deletion
+// dialog it is an answer other than Y, and the file stays.
+TEST_P(TerminalMenu, CtrlCAbortsTheMenuAndKeepsTheFileInTheDeletionDialog) {
+    const TerminalType type = GetParam();
+    struct Case {
+        const char* name;
+        bool inDialog;
+    };
+    for (const Case& c : {Case{"in the menu", false}, Case{"in the deletion dialog", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(runFile("done"));
+        TmuxSession session(80, 30, doomDirectory());
+        ASSERT_TRUE(session.started());
+        session.typeLine(commandLine(type.term));
+        ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+        if (c.inDialog) {
+            session.press("DC"); // ALPHA, under the keyboard cursor
+            ASSERT_TRUE(session.waitForText("ARE YOU SURE")) << session.screen();
+            session.press("C-c");
+            EXPECT_TRUE(e2e::waitUntil([&] {
+                return session.screen().find("ARE YOU SURE") == std::string::npos;
+            })) << session.screen();
+            EXPECT_TRUE(wadExists("ALPHA.WAD"));
+            EXPECT_TRUE(session.waitForText("ALPHA")) << session.screen();
+            EXPECT_FALSE(std::filesystem::exists(runFile("done"))) << "the menu goes on";
+        }
+        session.press("C-c");
+        ASSERT_TRUE(waitForExit()) << session.screen();
+        EXPECT_EQ(exitCode(), 1);
+        EXPECT_EQ(standardError(), AbortMessage);
+        EXPECT_FALSE(launchFileExists());
+        EXPECT_TRUE(wadExists("ALPHA.WAD"));
+        expectTerminalRestored(session);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalMenu,
@@ -247,6 +429,29 @@ TEST_F(TerminalRun, WithoutAMouseTheKeyboardWorksTheFileList) {
     EXPECT_NE(options.find("BETA.WAD"), std::string::npos) << options;
     EXPECT_EQ(options.find("ALPHA.WAD"), std::string::npos) << options;
     EXPECT_EQ(options.find("GAMMA.WAD"), std::string::npos) << options;
+    expectTerminalRestored(session);
+}
+
+// TERM=xterm has 8 colours: the terminal's own are used, the bright ones bold, and the menu
+// works as on any other terminal.
+TEST_F(TerminalRun, EightColoursStillShowTheMenu) {
+    TmuxSession session(80, 30, doomDirectory());
+    ASSERT_TRUE(session.started());
+    session.typeLine(commandLine("xterm"));
+    ASSERT_TRUE(session.waitForText("GAMMA")) << session.screen();
+    EXPECT_TRUE(session.waitForText("ALPHA.WAD  C:\\DOOM\\WADS")) << session.screen();
+    EXPECT_EQ(foregroundAt(session.screenLine(14, true), "BETA"), 37) << session.screen(true);
+    EXPECT_EQ(foregroundAt(session.screenLine(13, true), "ALPHA"), 31) << session.screen(true);
+    session.press("Down");
+    session.press("Space");
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return foregroundAt(session.screenLine(14, true), "BETA") == 32;
+    })) << session.screen(true);
+    EXPECT_TRUE(session.waitForText("1 marked  page 1/1")) << session.screen();
+    session.press("Enter");
+    ASSERT_TRUE(waitForExit()) << session.screen();
+    EXPECT_EQ(exitCode(), 0) << standardError();
+    EXPECT_EQ(e2e::readFile(doomDirectory() / "START.OPT"), "-FILE\r\nWADS\\BETA.WAD\r\n");
     expectTerminalRestored(session);
 }
 

@@ -20,13 +20,18 @@ inline constexpr const char* NoVgaMessage = "ERROR - You need a VGA videocard fo
 inline constexpr const char* ShellModes =
     "alternate 0, cursor 1, keypad 00, mouse 0000, encoding 00";
 
-// SGR foreground codes that tmux reports for the menu's palette indices.
+// SGR foreground codes that tmux reports for the menu's palette indices on a terminal of 256
+// colours (38;5;N as N+1000): the xterm-256 entries nearest to the VGA's colours.
 namespace colours {
-inline constexpr int White = 97;        // 15
-inline constexpr int LightMagenta = 95; // 13
-inline constexpr int LightGrey = 37;    // 7
-inline constexpr int LightRed = 91;     // 12: the highlight
-inline constexpr int LightGreen = 92;   // 10: a selected name under the cursor
+inline constexpr int White = 1231;        // 15, FFFFFF
+inline constexpr int LightMagenta = 1207; // 13, FF55FF
+inline constexpr int LightGrey = 1248;    // 7, AAAAAA
+inline constexpr int LightRed = 1203;     // 12, FF5555: the highlight
+inline constexpr int LightGreen = 1083;   // 10, 55FF55: a selected name under the cursor
+inline constexpr int Green = 1034;        // 2, 00AA00: a selected name
+inline constexpr int Cyan = 1037;         // 3, 00AAAA: a summary
+inline constexpr int DarkGrey = 1240;     // 8, 555555: the status line
+inline constexpr int Black = 1016;        // 0, 000000: every cell's background
 } // namespace colours
 
 std::string readFile(const std::filesystem::path& file);

@@ -59,10 +59,16 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-int foregroundAt(const std::string& line, const std::string& text) {
-    int foreground = 39;
+namespace {
+
+// The SGR colour (foreground or background) in force at each plain character of a line
+// captured with escapes: base 30 for the foreground (30-37, 90-97, 38;5;N as N+1000), 40 for
+// the background (40-47, 100-107, 48;5;N as N+1000); the default is base + 9.
+int colourAt(const std::string& line, const std::string& text, int base, int fromRow = 1) {
+    const int extended = base + 8;
+    int colour = base + 9;
     std::string plain;
-    std::vector<int> colours; // the foreground of each plain character
+    std::vector<int> colours; // the colour of each plain character
     for (std::size_t i = 0; i < line.size();) {
         if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
             const std::size_t end = line.find('m', i);
@@ -76,24 +82,42 @@ int foregroundAt(const std::string& line, const std::string& text) {
             }
             for (std::size_t c = 0; c < codes.size(); ++c) {
                 const int code = codes[c];
-                if (code == 0 || code == 39) {
-                    foreground = 39;
-                } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
-                    foreground = code;
-                } else if (code == 38 && c + 2 < codes.size() && codes[c + 1] == 5) {
-                    foreground = 1000 + codes[c + 2];
+                if ((code == 38 || code == 48) && c + 2 < codes.size() && codes[c + 1] == 5) {
+                    if (code == extended) {
+                        colour = 1000 + codes[c + 2];
+                    }
                     c += 2;
+                } else if (code == 0 || code == base + 9) {
+                    colour = base + 9;
+                } else if ((code >= base && code <= base + 7) ||
+                           (code >= base + 60 && code <= base + 67)) {
+                    colour = code;
                 }
             }
             i = end + 1;
             continue;
         }
         plain += line[i];
-        colours.push_back(foreground);
+        colours.push_back(colour);
         ++i;
     }
-    const std::size_t at = plain.find(text);
+    std::size_t rowStart = 0;
+    for (int row = 1; row < fromRow && rowStart != std::string::npos; ++row) {
+        rowStart = plain.find('\n', rowStart);
+        rowStart = rowStart == std::string::npos ? rowStart : rowStart + 1;
+    }
+    const std::size_t at = rowStart == std::string::npos ? rowStart : plain.find(text, rowStart);
     return at == std::string::npos ? -1 : colours[at];
+}
+
+} // namespace
+
+int foregroundAt(const std::string& line, const std::string& text) {
+    return colourAt(line, text, 30);
+}
+
+int backgroundAt(const std::string& capturedScreen, int row, const std::string& text) {
+    return colourAt(capturedScreen, text, 40, row);
 }
 
 namespace {

@@ -26,6 +26,10 @@ bool waitUntil(const std::function<bool()>& condition,
 // The SGR foreground colour code (30-37, 90-97, or 38;5;N as N+1000) in force at the first
 // occurrence of text in a line captured with escapes; -1 when the text is not there.
 int foregroundAt(const std::string& capturedLine, const std::string& text);
+// The SGR background colour code (40-47, 100-107, or 48;5;N as N+1000) in force at the first
+// occurrence of text from row (1-based) on, in a whole screen captured with escapes: tmux
+// gives a colour once, where it starts, not again on every line.
+int backgroundAt(const std::string& capturedScreen, int row, const std::string& text);
 
 class TmuxSession {
   public:

@@ -179,9 +179,10 @@ TEST(WriteFaults, ALimitThatEveryFileFitsChangesNothingOfTheRun) {
         result = runToStart(tree, {"/R"});
     }
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, std::string(Searching) + Writing +
-                                 "Launch written to C:\\GAMES\\START.BAT - play it with "
-                                 "kestrel-play, or type START in DOSBox.\n");
+    EXPECT_EQ(result.output,
+              std::string(Searching) + Writing +
+                  "Launch written to C:\\GAMES\\START.BAT\n"
+                  "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n");
     EXPECT_EQ(tree.read("c/GAMES/WADS.DSC"), InfoFile);
     EXPECT_EQ(tree.read("c/GAMES/START.OPT"), "-SKILL\r\n4\r\n");
     EXPECT_EQ(testsupport::namesOf(snapshotOf(tree.path("c/GAMES"))),

@@ -1,8 +1,15 @@
 // Whole runs of the program through its stages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "support/dos_tree.h"
+#include "support/memory_display.h"
 #include "support/program_run.h"
+#include "support/scripted_input.h"
+#include "support/wad_builder.h"
 
 namespace {
 
@@ -45,6 +52,73 @@ TEST(MainFlow, ANamedConfigurationThatIsMissingEndsTheRun) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.error, "ERROR - configuration file not found\n");
         EXPECT_FALSE(tree.exists("c/GAMES/START.BAT"));
+    }
+}
+
+// KESTREL_PLAY set to a value for the life of the object, or unset; the old value comes back.
+class PlayVariable {
+  public:
+    explicit PlayVariable(const char* value) {
+        if (const char* old = std::getenv(Name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(Name, value, 1);
+        } else {
+            unsetenv(Name);
+        }
+    }
+    ~PlayVariable() {
+        if (old_) {
+            setenv(Name, old_->c_str(), 1);
+        } else {
+            unsetenv(Name);
+        }
+    }
+    PlayVariable(const PlayVariable&) = delete;
+    PlayVariable& operator=(const PlayVariable&) = delete;
+
+  private:
+    static constexpr const char* Name = "KESTREL_PLAY";
+    std::optional<std::string> old_;
+};
+
+// After the launch: where START.BAT is, in a line of its own, then what to do with it, unless
+// kestrel-play started the run (KESTREL_PLAY=1) and plays it itself.
+TEST(MainFlow, TheLaunchLinesSayWhereAndUnlessKestrelPlayRunsItWhatNext) {
+    constexpr const char* PlayIt =
+        "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n";
+    struct Case {
+        const char* start;    // the start directory in the tree
+        const char* variable; // KESTREL_PLAY, nullptr: unset
+        std::string output;
+    };
+    const Case cases[] = {
+        {"c/GAMES", nullptr, std::string("Launch written to C:\\GAMES\\START.BAT\n") + PlayIt},
+        {"c", nullptr, std::string("Launch written to C:\\START.BAT\n") + PlayIt},
+        {"c/GAMES", "1", "Launch written to C:\\GAMES\\START.BAT\n"},
+        {"c", "1", "Launch written to C:\\START.BAT\n"},
+        {"c/GAMES", "0", std::string("Launch written to C:\\GAMES\\START.BAT\n") + PlayIt},
+        {"c/GAMES", "", std::string("Launch written to C:\\GAMES\\START.BAT\n") + PlayIt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " KESTREL_PLAY="
+                                        << (c.variable != nullptr ? c.variable : "(unset)"));
+        PlayVariable variable(c.variable);
+        DosTree tree;
+        const std::string start = c.start;
+        tree.write(start + "/KESTREL.CFG", "DOOMDIR C:\\DOOM\nWADDIR C:\\DOOM\\WADS\n");
+        testsupport::writeWad(tree.path("c/DOOM/WADS/A1.WAD"), "E1M1");
+        tree.write(start + "/WADS.DSC", "");
+        tree.startIn(start);
+        testsupport::MemoryDisplay display;
+        testsupport::ScriptedInput input;
+        input.press(testsupport::key::Enter);
+        const auto result = runProgram({"/R"}, &display, &input);
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_EQ(result.output,
+                  "Searching for WAD files ...\nWriting WADINFOFILE ...\n" + c.output);
+        EXPECT_TRUE(tree.exists(start + "/START.BAT"));
     }
 }
 

@@ -61,9 +61,10 @@ TEST(Scale, AThousandWadFilesFillTheCatalogueAndTheNextOneIsLeftOutSilently) {
     RunResult result = runWithKeys(tree, display, {});
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.output, std::string(Searching) + Writing +
-                                 "Launch written to C:\\GAMES\\START.BAT - play it with "
-                                 "kestrel-play, or type START in DOSBox.\n");
+    EXPECT_EQ(result.output,
+              std::string(Searching) + Writing +
+                  "Launch written to C:\\GAMES\\START.BAT\n"
+                  "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n");
     const std::string info = tree.read("c/GAMES/WADS.DSC");
     EXPECT_EQ(lineCount(info), 1000);
     EXPECT_NE(info.find("0 \\WADS W1000.WAD E1M1"), std::string::npos);
@@ -77,9 +78,10 @@ TEST(Scale, AThousandWadFilesFillTheCatalogueAndTheNextOneIsLeftOutSilently) {
     MemoryDisplay last;
     result = runWithKeys(tree, last, pages);
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_EQ(result.output, "\a"
-                             "Launch written to C:\\GAMES\\START.BAT - play it with kestrel-play, "
-                             "or type START in DOSBox.\n");
+    EXPECT_EQ(result.output,
+              "\a"
+              "Launch written to C:\\GAMES\\START.BAT\n"
+              "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n");
     EXPECT_EQ(last.textAt(13, 1, 8), "W0973   ");
     EXPECT_EQ(last.textAt(22, 28, 8), "W1000   "); // slot 28
     EXPECT_EQ(last.textAt(23, 28, 25), std::string(25, ' '));

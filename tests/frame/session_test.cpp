@@ -80,9 +80,10 @@ TEST(Session, AWholeSessionEndsInTheLaunchFilesItChose) {
     const auto result = testsupport::runProgram({}, &display, &input);
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.output, "Searching for WAD files ...\nWriting WADINFOFILE ...\n"
-                             "Launch written to C:\\GAMES\\START.BAT - play it with kestrel-play, "
-                             "or type START in DOSBox.\n");
+    EXPECT_EQ(result.output,
+              "Searching for WAD files ...\nWriting WADINFOFILE ...\n"
+              "Launch written to C:\\GAMES\\START.BAT\n"
+              "Play it: kestrel-play (any DOSBox or a port), or START in DOS or DOSBox-X.\n");
     EXPECT_FALSE(display.modeSet);
     EXPECT_EQ(display.restoreCount, 1);
 

@@ -2,6 +2,8 @@
 // areas, the abort, and that a pass repaints no more than the fields it concerns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/messages.h"
@@ -16,16 +18,27 @@ using namespace menu;
 
 class EventLoop : public MenuTest {};
 
-TEST_F(EventLoop, WithoutAMouseTheFirstEntryStartsHighlighted) {
-    setUp(false, 2, 3);
-    select(1);
-    script().press(key::of('z'));
-    runMenu();
-    EXPECT_EQ(highlightedField, FieldFileList);
-    EXPECT_EQ(core::menuKept.listCursor, 1);
-    EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(1));
-    EXPECT_EQ(colourOf(13, 1, 8), 12) << "light red whether or not it is selected";
-    EXPECT_EQ(input->mouseReads, 0);
+// The cursor entry shows its mark from the start: light green when it is marked (a file that
+// AUTOINCLUDE marked), light red otherwise.
+TEST_F(EventLoop, WithoutAMouseTheFirstEntryStartsHighlightedInItsMarksColour) {
+    struct Case {
+        bool marked;
+        int colour;
+    };
+    for (const Case& c : {Case{true, 10}, Case{false, 12}}) {
+        SCOPED_TRACE(c.marked ? "marked" : "not marked");
+        setUp(false, 2, 3);
+        if (c.marked) {
+            select(1);
+        }
+        script().press(key::of('z'));
+        runMenu();
+        EXPECT_EQ(highlightedField, FieldFileList);
+        EXPECT_EQ(core::menuKept.listCursor, 1);
+        EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(1));
+        EXPECT_EQ(colourOf(13, 1, 8), c.colour);
+        EXPECT_EQ(input->mouseReads, 0);
+    }
 }
 
 TEST_F(EventLoop, WithAMouseTheFirstPassHandlesTheCellUnderThePointer) {
@@ -54,6 +67,9 @@ TEST_F(EventLoop, EscAndTheRightButtonAbortFromAnyState) {
         {false, [](ScriptedInput& s) { s.press(key::Esc); }},
         {false, [](ScriptedInput& s) { s.type("ee").press(key::Down).press(key::Esc); }},
         {false, [](ScriptedInput& s) { s.press(0x1A1B); }}, // Ctrl+[
+        {false, [](ScriptedInput& s) { s.press(0x2E03); }}, // Ctrl+C, as raw mode delivers it
+        {false, [](ScriptedInput& s) { s.type("e").press(key::Down).press(0x2E03); }},
+        {true, [](ScriptedInput& s) { s.moveTo(3, 3).moveTo(3, 3).press(0x2E03); }},
         {true, [](ScriptedInput& s) { s.moveTo(3, 3).press(key::Esc); }},
         {true, [](ScriptedInput& s) { s.rightClick(40, 20); }},
         {true, [](ScriptedInput& s) { s.click(1, 12).rightClick(1, 12); }},
@@ -97,10 +113,10 @@ TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
         {"Down", false, key::Down, false, 2, 1, false},
         {"keypad 2 as Down", false, 0x5032, false, 2, 1, false},
         {"Right", false, key::Right, false, 19, 1, false},
-        {"Down with a mouse", true, key::Down, false, 0, 1, false},
+        {"Down with a mouse", true, key::Down, false, 2, 1, false},
         {"e", false, key::of('e'), false, 1, 2, false},
         {"E", false, key::of('E'), false, 1, 2, false},
-        {"e with a mouse", true, key::of('e'), false, 0, 2, false},
+        {"e with a mouse", true, key::of('e'), false, 1, 2, false},
         {"Alt+E (scan code only)", false, 0x1200, false, 1, 1, false},
         {"Ctrl+E", false, 0x1205, false, 1, 1, false},
         {"Enter", false, key::Enter, false, 1, 1, true},
@@ -122,15 +138,117 @@ TEST_F(EventLoop, KeyTableActsByScanCodeFirstThenByCharacter) {
     }
 }
 
-TEST_F(EventLoop, WithAMouseCursorKeysAndSpaceChangeNothing) {
+// With a mouse the keys still work the list: from the entry the pointer last rested on, by the
+// keyboard rules, the entry they reach drawn highlighted; the next motion of the pointer takes
+// the highlight back, and the keys go on from where it rests. (A reading is repeated before a
+// key: the pass that takes a key looks at the pointer of the reading before.)
+TEST_F(EventLoop, WithAMouseCursorKeysAndSpaceActFromTheEntryThePointerLastRestedOn) {
+    const auto keysFromEntry2 = [](ScriptedInput& s) {
+        s.moveTo(1, 13).moveTo(1, 13); // entry 2
+        s.press(key::Down).press(key::Space).press(key::Right).press(key::Space);
+    };
+    const auto pointerToEntry5 = [keysFromEntry2](ScriptedInput& s) {
+        keysFromEntry2(s);
+        s.moveTo(1, 16).moveTo(1, 16).press(key::Space);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedInput&)> script;
+        std::vector<int> marked;
+        int cursor;
+        std::vector<Place> lit; // names drawn highlighted (light red or green)
+        int litColour;
+    };
+    const Case cases[] = {
+        {"Down, Space, Right, Space from the pointer's entry",
+         keysFromEntry2,
+         {3, 21},
+         21,
+         {{15, 28}},
+         10},
+        {"a motion takes the highlight back, Space marks there",
+         pointerToEntry5,
+         {3, 5, 21},
+         5,
+         {{17, 1}},
+         10},
+        {"off every field, Up goes on from the pointer's last entry",
+         [pointerToEntry5](ScriptedInput& s) {
+             pointerToEntry5(s);
+             s.moveTo(40, 1).moveTo(40, 1).press(key::Up);
+         },
+         {3, 5, 21},
+         4,
+         {{16, 1}},
+         12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(true, 2, 40);
+        c.script(script());
+        runMenu();
+        for (int n = 1; n <= 40; ++n) {
+            const bool expected = std::find(c.marked.begin(), c.marked.end(), n) != c.marked.end();
+            EXPECT_EQ(selected(n), expected) << "entry " << n;
+        }
+        EXPECT_EQ(core::menuKept.listCursor, c.cursor);
+        EXPECT_EQ(highlightedField, FieldFileList);
+        int lit = 0;
+        for (int slot = 1; slot <= 40; ++slot) {
+            const int colour = display.colourAt(slotRow(slot), slotColumn(slot));
+            if (colour == 10 || colour == 12) {
+                ++lit;
+                EXPECT_EQ(slotRow(slot), c.lit[0].row) << "slot " << slot;
+                EXPECT_EQ(slotColumn(slot), c.lit[0].column) << "slot " << slot;
+                EXPECT_EQ(colour, c.litColour);
+            }
+        }
+        EXPECT_EQ(lit, 1) << "one entry is highlighted";
+        EXPECT_EQ(input->pointerBalance(), 1);
+    }
+}
+
+// A click on the entry under the resting pointer after a key moved the highlight away: the
+// click acts on the pointer's entry, and the highlight leaves the key's.
+TEST_F(EventLoop, AClickAfterAKeyActsUnderThePointerAndMovesTheHighlightThere) {
     setUp(true, 2, 40);
-    script().moveTo(1, 12);
+    script().moveTo(1, 12).moveTo(1, 12).press(key::Down).leftDown(1, 12).moveTo(1, 12);
     runMenu();
-    const std::string before = display.dump();
-    script().press(key::Left).press(key::Right).press(key::Up).press(key::Down).press(key::Space);
-    continueMenu();
-    EXPECT_EQ(display.dump(), before);
-    EXPECT_FALSE(selected(1));
+    EXPECT_TRUE(selected(1));
+    EXPECT_FALSE(selected(2));
+    EXPECT_EQ(colourOf(13, 1, 8), 10);
+    EXPECT_EQ(colourOf(14, 1, 8), 7);
+    EXPECT_EQ(core::menuKept.listCursor, 1);
+}
+
+// With the pointer on another field a cursor key takes the highlight from it to the list, and
+// the next motion gives it back to the field.
+TEST_F(EventLoop, ACursorKeyTakesTheHighlightFromTheFieldUnderThePointer) {
+    struct Case {
+        const char* name;
+        bool moveAfterKey;
+        MenuField field;
+        int episodeColour; // "The Shores of Hell" (row 4) and "Inferno" (row 5)
+        int infernoColour;
+        int entryColour; // entry 2
+    };
+    const Case cases[] = {
+        {"after the key", false, FieldFileList, 13, 13, 12},
+        {"after the next motion", true, FieldEpisode, 13, 12, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(true, 2, 40);
+        script().moveTo(2, 3).moveTo(2, 3).press(key::Down); // Down from entry 1
+        if (c.moveAfterKey) {
+            script().moveTo(2, 4).moveTo(2, 4);
+        }
+        runMenu();
+        EXPECT_EQ(highlightedField, c.field);
+        EXPECT_EQ(colourOf(4, 1, 25), c.episodeColour);
+        EXPECT_EQ(colourOf(5, 1, 25), c.infernoColour);
+        EXPECT_EQ(colourOf(14, 1, 8), c.entryColour);
+    }
 }
 
 TEST_F(EventLoop, OneKeyIsTakenPerPass) {
@@ -306,27 +424,64 @@ TEST_F(EventLoop, TheFirstReportTurnsTheMouseOnAndIsHandled) {
     }
 }
 
-TEST_F(EventLoop, AfterTheFirstReportTheMenuIsWorkedByMouseForTheRestOfTheRun) {
+// After the first report the mouse works the menu for the rest of the run, and the keys still
+// work the list, from the keyboard cursor's slot until the pointer rests on an entry.
+TEST_F(EventLoop, AfterTheFirstReportTheMouseAndTheKeysWorkTheMenuTogether) {
     setUp(MouseKind::FirstReport, 2, 30);
     script()
         .press(key::Down)
         .press(key::Space) // entry 2 marked by key
         .moveTo(40, 1)     // the first report
         .press(key::Down)
-        .press(key::Space) // cursor keys and Space no longer act on the list
-        .click(1, 14)      // entry 3 marked by mouse
+        .press(key::Space) // entry 3 marked by key, from the keyboard cursor's slot
+        .click(1, 15)      // entry 4 marked by mouse
         .moveTo(40, 1)
         .moveTo(1, 12)
         .moveTo(40, 1)
-        .type("e"); // letters still act
+        .moveTo(40, 1)
+        .press(key::Down) // from entry 1, where the pointer last rested
+        .type("e");       // letters act as ever
     runMenu();
     EXPECT_TRUE(selected(2));
     EXPECT_TRUE(selected(3));
-    EXPECT_FALSE(selected(4));
-    EXPECT_EQ(core::menuKept.listCursor, 1) << "the pointer's last name";
-    EXPECT_EQ(highlightedField, FieldNone);
+    EXPECT_TRUE(selected(4));
+    EXPECT_FALSE(selected(1));
+    EXPECT_EQ(core::menuKept.listCursor, 2);
+    EXPECT_EQ(highlightedField, FieldFileList);
+    EXPECT_EQ(colourOf(14, 1, 8), 10);
     EXPECT_EQ(core::settings.episode, 2);
     EXPECT_EQ(input->pointerBalance(), 1) << "the mouse was turned on once";
+}
+
+// The wheel turns the page, up as PgUp and down as PgDn, with the bell past either end; a
+// wheel step is a report that turns a terminal's mouse on, like any other.
+TEST_F(EventLoop, TheWheelTurnsThePagesBothWays) {
+    struct Case {
+        const char* name;
+        MouseKind mouse;
+        int steps; // wheel steps from page 0 after one PgDn
+        int page;  // after them
+        int bells;
+    };
+    const Case cases[] = {
+        {"down with a mouse", MouseKind::Driver, 1, 2, 0},
+        {"up with a mouse", MouseKind::Driver, -1, 0, 0},
+        {"two up: the bell at page 0", MouseKind::Driver, -2, 0, 1},
+        {"down past the last page", MouseKind::Driver, 3, 2, 2},
+        {"down as the first report", MouseKind::FirstReport, 1, 2, 0},
+        {"up as the first report", MouseKind::FirstReport, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp(c.mouse, 2, 120); // pages 0-2
+        script().press(key::PgDn).wheel(40, 1, c.steps).moveTo(40, 1);
+        runMenu();
+        EXPECT_EQ(listPage, c.page);
+        EXPECT_EQ(run->output, std::string(static_cast<std::size_t>(c.bells), '\a'));
+        const int first = c.page * SlotsPerPage + 1;
+        EXPECT_EQ(textAt(13, 1, 8), displayNameOfEntry(first));
+        EXPECT_EQ(core::menuKept.mousePresent, 1);
+    }
 }
 
 TEST_F(EventLoop, AReportDuringTheDeletionDialogIsNoAnswerAndTurnsTheMouseOnAfterIt) {
@@ -379,7 +534,9 @@ TEST_F(EventLoop, APassRepaintsOnlyTheFieldsThatItsCellConcerns) {
         .moveTo(60, 7); // 9: deathmatch: the arrows, then deathmatch and deathmatch 2.0
     runMenu();
     ASSERT_GE(mouse.written.size(), 12u);
-    const long expected[] = {75, 75, 0, 100, 33, 16, 8, 0, 6, 6 + 50};
+    // The status line adds its cells where it changes: at the start "W001.WAD", "C:\WADS" and
+    // "0 marked  page 1/1" less its blanks (29 cells), and at the next name one digit.
+    const long expected[] = {75 + 29, 75, 0, 100, 33, 16 + 1, 8, 0, 6, 6 + 50};
     for (std::size_t n = 0; n < std::size(expected); ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(mouse.writtenFor(n), expected[n]);

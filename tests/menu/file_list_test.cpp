@@ -174,24 +174,30 @@ TEST_F(FileList, PagesTurnByKeyAndTheBellRingsAtTheEnds) {
     }
 }
 
-// After a page change the keyboard cursor's entry is drawn light red, as at the start of the
-// menu, whether or not it is selected; the next cursor move draws it in its own colours again.
-TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
+// After a page change the keyboard cursor's entry shows its mark, as at the start of the menu:
+// light green when selected, light red otherwise; the next cursor move draws it in its normal
+// colour again.
+TEST_F(FileList, PageChangeDrawsTheCursorEntryInItsMarksColour) {
     struct Case {
         int page;
         int cursor;
         bool next;
         int landsOn; // entry number under the cursor on the new page
+        bool marked;
     };
     const Case cases[] = {
-        {0, 7, true, 61},  // PgDn to page 1
-        {1, 7, false, 7},  // PgUp to page 0
-        {0, 40, true, 70}, // page 1 ends at slot 16: the cursor goes to its last slot
+        {0, 7, true, 61, true},  // PgDn to page 1
+        {1, 7, false, 7, true},  // PgUp to page 0
+        {0, 40, true, 70, true}, // page 1 ends at slot 16: the cursor goes to its last slot
+        {0, 7, true, 61, false}, {1, 7, false, 7, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.next ? " PgDn" : " PgUp"));
+        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.next ? " PgDn" : " PgUp")
+                                        << (c.marked ? ", marked" : ""));
         startAt(70, c.cursor, c.page);
-        select(c.landsOn);
+        if (c.marked) {
+            select(c.landsOn);
+        }
         if (c.next) {
             onNextPage(Trigger::Key);
         } else {
@@ -199,9 +205,10 @@ TEST_F(FileList, PageChangeDrawsTheCursorEntryLightRedEvenWhenSelected) {
         }
         const int slot = core::menuKept.listCursor;
         EXPECT_EQ(textAt(slotRow(slot), slotColumn(slot), 8), displayNameOfEntry(c.landsOn));
-        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), 12);
+        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), c.marked ? 10 : 12);
         onFileList(key::Down);
-        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), 2) << "green once the cursor left";
+        EXPECT_EQ(colourOf(slotRow(slot), slotColumn(slot), 8), c.marked ? 2 : 7)
+            << "its normal colour once the cursor left";
     }
 }
 

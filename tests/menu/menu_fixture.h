@@ -71,6 +71,9 @@ class MenuTest : public ::testing::Test {
         input = std::make_unique<ScriptedInput>(mouse);
         run = std::make_unique<testsupport::InProcess>(&display, input.get());
         core::menuKept.mousePresent = static_cast<std::uint8_t>(menu::resetMouse() & 0xFF);
+        // The entries lie on the start drive, C:, which the status line names.
+        core::start.startDrive = 3;
+        core::start.startDirectory = "C:\\GAMES";
         core::settings.doomVersion = static_cast<std::int16_t>(doomVersion);
         for (int n = 1; n <= entryCount; ++n) {
             testsupport::EntryBuilder(wadName(n))

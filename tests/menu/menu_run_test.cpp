@@ -82,9 +82,9 @@ TEST(MenuRun, KeysAndClicksThatSetEveryOptionEndInTheLaunchFiles) {
     }
 }
 
-// A terminal's mouse, unannounced by the reset: the keyboard alone gives the launch, and keys
-// that the mouse takes over from give it as well.
-TEST(MenuRun, AMouseKnownByItsFirstReportLeavesTheKeyboardWorkingUntilItIsUsed) {
+// A terminal's mouse, unannounced by the reset: the keyboard alone gives the launch, the keys
+// go on working the list once the mouse is on, and the mouse can finish what the keys began.
+TEST(MenuRun, AMouseKnownByItsFirstReportLeavesTheKeyboardWorking) {
     struct Case {
         const char* name;
         void (*script)(ScriptedInput&);
@@ -98,8 +98,13 @@ TEST(MenuRun, AMouseKnownByItsFirstReportLeavesTheKeyboardWorkingUntilItIsUsed) 
         {"keys, then the mouse",
          [](ScriptedInput& in) {
              in.press(key::Down).press(key::Space).type("e");
-             in.moveTo(40, 1).press(key::Down).press(key::Space); // the list is the mouse's now
-             in.click(1, 14).moveTo(40, 1).click(3, 8);           // C3.WAD, START DOOM
+             in.moveTo(40, 1).click(1, 14).moveTo(40, 1).click(3, 8); // C3.WAD, START DOOM
+         }},
+        {"keys, the mouse turned on, keys again",
+         [](ScriptedInput& in) {
+             in.press(key::Down).press(key::Space).type("e");
+             in.moveTo(40, 1).moveTo(40, 1).press(key::Down).press(key::Space); // C3.WAD
+             in.moveTo(40, 1).click(3, 8);                                      // START DOOM
          }},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "menu/status_line.h"
 #include "menu_fixture.h"
 
 namespace menutest {
@@ -92,10 +93,11 @@ TEST_F(OptionFields, KeysCycleEveryValueWithinTheVersionLimits) {
             EXPECT_EQ(valueOf(flag), value);
         }
         // A key repaints its field from the new values: the screen is the first screen of the
-        // same settings, less the highlighted first entry.
+        // same settings, with the highlighted first entry and the status line.
         const std::string afterKeys = display.dump();
         paintFirstScreen();
         paintListEntry(1, true);
+        paintStatusLine();
         EXPECT_EQ(display.dump(), afterKeys);
     }
 }

@@ -197,6 +197,7 @@ TEST_F(WadDeletion, OnlyYConfirms) {
         {"Y", key::of('Y'), true},    {"y", key::of('y'), true}, {"N", key::of('N'), false},
         {"n", key::of('n'), false},   {"Esc", key::Esc, false},  {"Enter", key::Enter, false},
         {"Space", key::Space, false}, {"Ctrl+Y", CtrlY, false},  {"Delete", key::Delete, false},
+        {"Ctrl+C", 0x2E03, false},
     };
     addEntry(0, "\\WADS", "MYMAP.WAD");
     for (const Case& c : cases) {
@@ -208,7 +209,7 @@ TEST_F(WadDeletion, OnlyYConfirms) {
 }
 
 TEST_F(WadDeletion, AnswerOtherThanYKeepsTheFileAndTheCatalogue) {
-    const std::uint16_t answers[] = {key::of('N'), key::Esc, key::Enter, key::of('x')};
+    const std::uint16_t answers[] = {key::of('N'), key::Esc, key::Enter, key::of('x'), 0x2E03};
     addWads(60);
     for (const std::uint16_t answer : answers) {
         SCOPED_TRACE(answer);
@@ -380,7 +381,8 @@ TEST_F(WadDeletion, WithAMouseDeleteActsOnlyOnTheNameUnderThePointer) {
             // Nothing is highlighted until the event loop has looked at the pointer again.
             EXPECT_EQ(menu::highlightedField, menu::FieldNone);
             EXPECT_EQ(menu::mouseState.moved, 1);
-            EXPECT_EQ(core::menuKept.listCursor, 5);
+            // The keys go on from the page's last entry, as without a mouse.
+            EXPECT_EQ(core::menuKept.listCursor, 4);
             EXPECT_EQ(display.textAt(menu::slotRow(5), 1, 25), std::string(25, ' '));
         } else {
             EXPECT_EQ(menu::highlightedField, c.field);

@@ -488,6 +488,25 @@ TEST_F(DosNamesOnDisk, FoundEntriesKeepTheIdentityOfTheirHostFiles) {
     EXPECT_EQ(platform::dosNameFor("C:\\NOSUCH", found.begin()->second), "");
 }
 
+// The host name behind a found entry, for the screen: by its identity, whatever DOS name it
+// has; nothing for an identity that no entry of the directory has.
+TEST_F(DosNamesOnDisk, AnEntrysHostNameComesByItsIdentity) {
+    std::map<std::string, std::string> names = expectedNames();
+    const auto found = identitiesFound("*.WAD");
+    for (const char* host :
+         {"long name a.wad", "long name b.wad", "long name c.wad", ".long name d.wad"}) {
+        SCOPED_TRACE(host);
+        const platform::FileIdentity identity = found.at(names[host]);
+        EXPECT_EQ(platform::hostNameFor("C:\\W", identity), host);
+        EXPECT_EQ(platform::hostNameFor("C:.", identity), host);
+    }
+    EXPECT_EQ(platform::hostNameFor("C:\\W", {}), "");
+    EXPECT_EQ(platform::hostNameFor("C:\\NOSUCH", found.begin()->second), "");
+    const platform::FileIdentity a = found.at(names["long name a.wad"]);
+    std::filesystem::remove(tree.path("c/W/long name a.wad"));
+    EXPECT_EQ(platform::hostNameFor("C:\\W", a), "") << "gone";
+}
+
 // After the program's own deletion the later entries take new numbers; whatever acts on an
 // entry found before asks for its name by identity and so meets the file it means.
 TEST_F(DosNamesOnDisk, AfterADeletionEntriesTakeTheirNewNamesAndNoOtherFileIsHit) {

@@ -11,9 +11,11 @@ namespace {
 using platform::host::biosKeyOfCharacter;
 using platform::host::biosKeyOfCursesKey;
 using platform::host::cp437OfUnicode;
+using platform::host::cp437OfUtf8;
 using platform::host::narrowGlyphOfCp437;
 using platform::host::terminalColourOf;
 using platform::host::unicodeOfCp437;
+using platform::host::xterm256ColourOf;
 
 TEST(TerminalCp437, KnownGlyphsShowAsTheirUnicodeCharacters) {
     struct Case {
@@ -114,6 +116,66 @@ TEST(TerminalColours, VgaOrderMapsOntoTheTerminalsOrder) {
         EXPECT_EQ(terminalColourOf(index), expected[index]);
     }
     EXPECT_EQ(terminalColourOf(0x1C), 9); // only the low four bits count
+}
+
+// On 256 colours each palette index is the nearest entry of the cube (16-231) or the grey ramp
+// (232-255) to the VGA's own colour; entries 0-15 are the terminal's theme and never taken.
+TEST(TerminalColours, TheVgaColoursAsTheirNearestXterm256Entries) {
+    struct Case {
+        int index;
+        const char* vga;
+        int entry;
+    };
+    const Case cases[] = {
+        {0, "000000", 16},   {1, "0000AA", 19},   {2, "00AA00", 34},   {3, "00AAAA", 37},
+        {4, "AA0000", 124},  {5, "AA00AA", 127},  {6, "AA5500", 130},  {7, "AAAAAA", 248},
+        {8, "555555", 240},  {9, "5555FF", 63},   {10, "55FF55", 83},  {11, "55FFFF", 87},
+        {12, "FF5555", 203}, {13, "FF55FF", 207}, {14, "FFFF55", 227}, {15, "FFFFFF", 231},
+    };
+    std::set<int> entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.index << " " << c.vga);
+        EXPECT_EQ(xterm256ColourOf(c.index), c.entry);
+        entries.insert(xterm256ColourOf(c.index));
+    }
+    EXPECT_EQ(entries.size(), 16u) << "every index keeps a colour of its own";
+    EXPECT_EQ(xterm256ColourOf(0x1C), 203); // only the low four bits count
+}
+
+// A host name shown in CP437: characters that CP437 has as their bytes, anything else '?'.
+TEST(TerminalCp437, HostTextShowsAsCp437) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"ASCII", "My Long Name Pack.wad", "My Long Name Pack.wad"},
+        {"Latin letters",
+         "caf\xC3\xA9 \xC3\x9C"
+         "ber.wad",
+         "caf\x82 \x9A"
+         "ber.wad"},
+        {"a character CP437 lacks", "\xE2\x82\xAC.wad", "?.wad"},
+        {"control characters", std::string("a\nb\x7F\x01", 5), "a?b??"},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         "a?b"},
+        {"a sequence cut short", "ab\xC3", "ab?"},
+        {"a lead byte before ASCII",
+         "\xC3"
+         "a",
+         "?a"},
+        {"an overlong form", "\xC0\xAF", "??"},
+        {"a surrogate", "\xED\xA0\x80", "???"},
+        {"a four-byte character", "\xF0\x9F\x98\x80!", "?!"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cp437OfUtf8(c.text), c.shown);
+    }
 }
 
 // Control characters carry the scan code of their letter; outside ASCII a character comes as its

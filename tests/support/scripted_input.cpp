@@ -54,6 +54,12 @@ ScriptedInput& ScriptedInput::mouseAt(int x, int y, int buttons) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::wheel(int column, int row, int steps) {
+    mouseAt(column * 8, row * 16, 0);
+    events_.back().mouse.wheel = steps;
+    return *this;
+}
+
 ScriptedInput& ScriptedInput::moveTo(int column, int row) {
     return mouseAt(column * 8, row * 16, 0);
 }
@@ -124,12 +130,17 @@ std::uint16_t ScriptedInput::readKey() {
 platform::MouseReading ScriptedInput::read() {
     ++mouseReads;
     if (!events_.empty() && !events_.front().isKey) {
+        // Wheel steps of a first report that a keyboard poll took are read with this reading.
+        const int pendingWheel = current_.wheel;
         current_ = events_.front().mouse;
+        current_.wheel += pendingWheel;
         events_.pop_front();
     } else {
         idle();
     }
-    return current_;
+    const platform::MouseReading reading = current_;
+    current_.wheel = 0;
+    return reading;
 }
 
 } // namespace testsupport

@@ -45,6 +45,9 @@ class ScriptedInput final : public platform::Keyboard, public platform::Mouse {
     ScriptedInput& click(int column, int row);    // move, press, release
     ScriptedInput& rightClick(int column, int row);
     ScriptedInput& mouseAt(int x, int y, int buttons); // raw pixel reading
+    // Wheel steps with the pointer on the cell, buttons up: negative up, positive down. The
+    // reading that takes them reports them once.
+    ScriptedInput& wheel(int column, int row, int steps);
 
     bool keyReady() override;
     std::uint16_t readKey() override;

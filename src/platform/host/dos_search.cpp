@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/host/dos_host.h"
+#include "platform/host/terminal.h"
 
 namespace platform {
 
@@ -373,16 +374,19 @@ bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity) {
     return true;
 }
 
-std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
+namespace {
+
+// The entry of a DOS directory's names that has the identity on disk now: the entry last seen
+// with it, checked on disk; then, should none have been seen with it, every reachable entry not
+// seen yet. nullptr when there is none; valid until the next call into the layer.
+host::DirEntry* entryWithIdentity(std::string_view dosDirectory, const FileIdentity& identity) {
     host::DosLocation location;
     if (!identity.known() || !host::resolveDirectory(dosDirectory, location)) {
-        return {};
+        return nullptr;
     }
     const host::EntryIdentity wantedIdentity{static_cast<dev_t>(identity.device),
                                              static_cast<ino_t>(identity.inode)};
     host::DirListing& listing = host::listingOf(location.host);
-    // The entry last seen with the identity, checked on disk; then, should none have been seen
-    // with it, every reachable entry not seen yet.
     for (const bool unseen : {false, true}) {
         for (host::DirEntry& entry : listing.entries) {
             const bool notSeen = entry.identity == host::EntryIdentity{};
@@ -398,11 +402,23 @@ std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identi
             }
             entry.identity = own;
             if (own == wantedIdentity) {
-                return entry.reachable ? entry.dos : std::string{};
+                return &entry;
             }
         }
     }
-    return {};
+    return nullptr;
+}
+
+} // namespace
+
+std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
+    const host::DirEntry* entry = entryWithIdentity(dosDirectory, identity);
+    return entry != nullptr && entry->reachable ? entry->dos : std::string{};
+}
+
+std::string hostNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
+    const host::DirEntry* entry = entryWithIdentity(dosDirectory, identity);
+    return entry != nullptr ? host::cp437OfUtf8(entry->host) : std::string{};
 }
 
 std::filesystem::path hostPathOf(std::string_view dosPath) {

@@ -1,8 +1,9 @@
-// Process set-up on the host: the file-size signal, and the removal of the temporary files of
-// unfinished writes on every way out, signals included.
+// Process set-up on the host: the file-size signal, the removal of the temporary files of
+// unfinished writes on every way out, signals included, and the environment.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/process.h"
@@ -82,6 +83,11 @@ void prepareHostProcess() {
     // An exit that no code of the program saw coming (std::exit from a library) still removes
     // them; the program's own exits abandon their files before.
     std::atexit(removeTemporaryFilesAtExit);
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
 }
 
 } // namespace platform

@@ -146,12 +146,14 @@ struct TerminalMouse final : Mouse {
         host::PointerState& p = host::pointer;
         p.changeUnread = false;
         p.readingNew = p.nextReadingNew || p.column != p.readColumn || p.row != p.readRow ||
-                       p.buttonBits != p.readButtons;
+                       p.buttonBits != p.readButtons || p.wheel != 0;
         p.nextReadingNew = false;
         p.readColumn = p.column;
         p.readRow = p.row;
         p.readButtons = p.buttonBits;
-        return MouseReading{p.column * 8, p.row * 16, p.buttonBits};
+        const int wheel = p.wheel;
+        p.wheel = 0;
+        return MouseReading{p.column * 8, p.row * 16, p.buttonBits, wheel};
     }
 
     bool reportArrived() override { return host::pointer.reportArrived; }

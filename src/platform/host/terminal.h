@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -48,9 +49,19 @@ char32_t unicodeOfCp437(unsigned char cp437);
 // The CP437 byte that shows a Unicode character, or -1 when CP437 has none.
 int cp437OfUnicode(char32_t character);
 
+// Text of the host (UTF-8) as CP437 bytes for the screen: each character as the byte that
+// shows it, '?' for a character that CP437 lacks, a control character (below 0x20, 0x7F) or a
+// byte that does not belong to a UTF-8 sequence.
+std::string cp437OfUtf8(std::string_view text);
+
 // The terminal colour number (0-15, ANSI order: 1 red, 4 blue, 9-15 bright) of a VGA palette
 // index (0-15, VGA order: 1 blue, 4 red).
 int terminalColourOf(int paletteIndex);
+
+// The xterm-256 colour (16-255) nearest to the VGA's own colour of a palette index (0-15): on a
+// terminal of 256 colours the screen shows the VGA's colours whatever the terminal's theme.
+// Entries 0-15 are left out, as each terminal sets them as its theme has them.
+int xterm256ColourOf(int paletteIndex);
 
 // The BIOS key word of a character typed on a US keyboard: scan code in the high byte, the
 // character in the low byte. Characters outside ASCII that CP437 shows come with scan code 0;

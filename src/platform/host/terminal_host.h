@@ -36,6 +36,7 @@ struct PointerState {
     bool changeUnread = false;     // a button went down or up since the last reading
     int pollsWithChangeUnread = 0; // keyboard polls that found the change still unread
     int releaseAfterClick = 0;     // buttons of a click event, released at the next pump
+    int wheel = 0;                 // wheel steps not read yet: negative up, positive down
     int showLevel = -1;            // the driver's pointer counter: shown at 0, hidden below
     bool reportArrived = false;    // a mouse report has come from the terminal in this run
     // The last reading told the program something new (the pointer moved, a button changed, or

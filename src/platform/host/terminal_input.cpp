@@ -107,7 +107,15 @@ void takeMouseEvent() {
             pointer.releaseAfterClick |= button.bit;
         }
     }
-    if (pointer.buttonBits != before) {
+    // ncurses reports a wheel step as a press of button 4 (up) or 5 (down), with no release.
+    const int wheelBefore = pointer.wheel;
+    if ((event.bstate & BUTTON4_PRESSED) != 0) {
+        --pointer.wheel;
+    }
+    if ((event.bstate & BUTTON5_PRESSED) != 0) {
+        ++pointer.wheel;
+    }
+    if (pointer.buttonBits != before || pointer.wheel != wheelBefore) {
         pointer.changeUnread = true;
     }
 }

@@ -162,10 +162,15 @@ void takeOutputStrings() {
     strings.lastCellScrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
     strings.resetAttributes = plain("sgr0");
     strings.bold = plain("bold");
+    // With 256 colours each palette index is drawn in the xterm-256 colour nearest to the VGA's
+    // own, on the VGA's black, so the screen does not take the terminal's theme; with 8 or 16
+    // the terminal's own colours are all there is. The terminal's palette is never redefined.
+    const bool vgaColours = colours >= 256;
     if (strings.colours) {
-        strings.blackBackground = parameterised("setab", COLOR_BLACK);
+        strings.blackBackground =
+            parameterised("setab", vgaColours ? xterm256ColourOf(0) : COLOR_BLACK);
         for (int index = 0; index < 16; ++index) {
-            const int colour = terminalColourOf(index);
+            const int colour = vgaColours ? xterm256ColourOf(index) : terminalColourOf(index);
             strings.foreground[static_cast<std::size_t>(index)] =
                 parameterised("setaf", strings.brightByBold ? (colour & 7) : colour);
         }

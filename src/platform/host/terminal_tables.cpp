@@ -3,6 +3,8 @@
 // the US keyboard's scan codes of characters and function keys.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <curses.h>
 
@@ -168,6 +170,133 @@ int cp437OfUnicode(char32_t character) {
         }
     }
     return -1;
+}
+
+namespace {
+
+// The character of one UTF-8 sequence from text[at], and its length; U+FFFD with length 1 for a
+// byte that starts no valid sequence (a stray continuation byte, a sequence cut short, an
+// overlong form, a surrogate or a value past U+10FFFF).
+char32_t decodeUtf8(std::string_view text, std::size_t at, std::size_t& length) {
+    constexpr char32_t Invalid = 0xFFFD;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    length = 1;
+    int more = 0;
+    char32_t character = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        character = lead & 0x1F;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        character = lead & 0x0F;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        character = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return Invalid;
+    }
+    if (at + static_cast<std::size_t>(more) >= text.size()) {
+        return Invalid;
+    }
+    for (int i = 1; i <= more; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) {
+            return Invalid;
+        }
+        character = (character << 6) | (next & 0x3F);
+    }
+    if (character < smallest || character > 0x10FFFF ||
+        (character >= 0xD800 && character <= 0xDFFF)) {
+        return Invalid;
+    }
+    length = static_cast<std::size_t>(more) + 1;
+    return character;
+}
+
+} // namespace
+
+std::string cp437OfUtf8(std::string_view text) {
+    std::string shown;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = 1;
+        const char32_t character = decodeUtf8(text, at, length);
+        at += length;
+        const int byte = character < 0x20 || character == 0x7F ? -1 : cp437OfUnicode(character);
+        shown += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return shown;
+}
+
+namespace {
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+// The VGA's 16 colours by palette index, as its DAC sets them at the mode set.
+constexpr std::array<Rgb, 16> VgaColours = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// The xterm-256 colours from 16 on, whose values every terminal shares: a 6x6x6 cube of these
+// levels (16 + 36 r + 6 g + b), then 24 greys 8, 18, ... 238 (232-255). Entries 0-15 are the
+// terminal's theme and are never chosen.
+constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
+
+Rgb xterm256Rgb(int entry) {
+    if (entry >= 232) {
+        const int grey = 8 + 10 * (entry - 232);
+        return {grey, grey, grey};
+    }
+    const int cube = entry - 16;
+    return {CubeLevels[static_cast<std::size_t>(cube / 36)],
+            CubeLevels[static_cast<std::size_t>(cube / 6 % 6)],
+            CubeLevels[static_cast<std::size_t>(cube % 6)]};
+}
+
+int squaredDistance(const Rgb& a, const Rgb& b) {
+    const int red = a.red - b.red;
+    const int green = a.green - b.green;
+    const int blue = a.blue - b.blue;
+    return red * red + green * green + blue * blue;
+}
+
+} // namespace
+
+int xterm256ColourOf(int paletteIndex) {
+    const Rgb& wanted = VgaColours[static_cast<std::size_t>(paletteIndex & 0x0F)];
+    int nearest = 16;
+    for (int entry = 17; entry < 256; ++entry) {
+        if (squaredDistance(xterm256Rgb(entry), wanted) <
+            squaredDistance(xterm256Rgb(nearest), wanted)) {
+            nearest = entry;
+        }
+    }
+    return nearest;
 }
 
 int terminalColourOf(int paletteIndex) {
