@@ -33,11 +33,13 @@ expect() {
 TIMEOUT=$(command -v timeout)
 
 # A case root: bin/ with kestrel-play and a stand-in kestrel whose body is given, engines/ on
-# PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM, HOME = home/.
+# PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM (which KESTREL.CFG names, for
+# the checks before the menu), HOME = home/, and system/ standing for the machine's /usr/games
+# and IWAD directories.
 new_case() {
     local root="$WORK/$1"
     mkdir -p "$root/bin" "$root/engines" "$root/c/TOOLS" "$root/c/DOOM/WADS" "$root/home" \
-        "$root/config/kestrel"
+        "$root/config/kestrel" "$root/system"
     cp "$PLAY" "$root/bin/kestrel-play"
     printf '#!/bin/sh\n%s\n' "$2" >"$root/bin/kestrel"
     chmod +x "$root/bin/kestrel"
@@ -47,6 +49,7 @@ new_case() {
     printf -- '-SKILL\r\n2\r\n-FILE\r\nWADS\\A.WAD\r\n' >"$root/c/TOOLS/START.OPT"
     : >"$root/c/DOOM/WADS/A.WAD"
     : >"$root/c/DOOM/DOOM.WAD"
+    printf 'DOOMDIR C:\\DOOM\r\n' >"$root/c/TOOLS/KESTREL.CFG"
     printf '%s\n' "$root"
 }
 
@@ -63,8 +66,8 @@ play() {
     local root=$1
     shift
     (cd "$root/c/TOOLS" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
-        XDG_CACHE_HOME= PATH="$root/engines" \
-        "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
+        XDG_CACHE_HOME= PATH="$root/engines" KESTREL_PLAY_SYSTEM_ROOT="$root/system" \
+        DOOMWADDIR= DOOMWADPATH= "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
     CODE=$?
     OUT=$(cat "$root/out")
     ERR=$(cat "$root/err")
@@ -80,11 +83,13 @@ expect "aborted menu: standard output" "" "$OUT"
 [[ -e $root/chocolate-doom.ran ]] && fail "aborted menu: the engine was started"
 for code in 1 2 255; do
     root=$(new_case "code-$code" "exit $code")
+    engine "$root" dosbox 0
     play "$root" --dosbox
     expect "kestrel's exit code $code passed on" "$code" "$CODE"
     expect "kestrel's exit code $code: nothing added" "" "$ERR$OUT"
 done
 root=$(new_case killed 'kill -TERM $$')
+engine "$root" dosbox 0
 play "$root" --dosbox
 expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 
@@ -94,12 +99,15 @@ expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 root=$(new_case port \
     'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
 engine "$root" crispy-doom 7
+cp "$root/c/TOOLS/KESTREL.CFG" "$root/c/TOOLS/other.cfg"
+rm "$root/c/TOOLS/KESTREL.CFG"
 play "$root" --port crispy-doom -- +other.cfg --print "two words"
 expect "kestrel's directory and arguments" "$(printf '%s\n' "$root/c/TOOLS" '[+other.cfg]' \
     '[--print]' '[two words]')" "$(cat "$root/home/kestrel.ran")"
 expect "the engine's exit code is kestrel-play's" 7 "$CODE"
 expect "the engine named on standard error" \
-    "kestrel-play: starting crispy-doom ($root/engines/crispy-doom)" "$ERR"
+    "kestrel-play: starting crispy-doom ($root/engines/crispy-doom) with $root/c/DOOM/DOOM.WAD" \
+    "$ERR"
 expect "the engine in DOOM's directory with the launch" "$(printf '%s\n' \
     "$root/engines/crispy-doom" "$root/c/DOOM" '[-iwad]' "[$root/c/DOOM/DOOM.WAD]" '[-SKILL]' \
     '[2]' '[-FILE]' "[$root/c/DOOM/WADS/A.WAD]")" "$(cat "$root/crispy-doom.ran" 2>&1)"
