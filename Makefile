@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 HERE       := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 
-.PHONY: all build demo picture test test-asan fuzz fuzz-build fuzz-smoke bench robustness install \
+.PHONY: all build demo play-demo picture test test-asan fuzz fuzz-build fuzz-smoke bench robustness install \
         deps deps-build clean format format-check
 
 all: build
@@ -118,10 +118,16 @@ $(BUILD)/build.ninja: | deps-build
 build: $(BUILD)/build.ninja
 	cmake --build $(HERE)/$(BUILD) -j $(JOBS)
 
-# The menu on a demo tree made afresh each time; only the two programs it runs are built.
+# The menu on a demo tree made afresh each time; only the programs of the demo are built.
 demo: $(BUILD)/build.ninja
-	cmake --build $(HERE)/$(BUILD) -j $(JOBS) --target kestrel mkwad
+	cmake --build $(HERE)/$(BUILD) -j $(JOBS) --target kestrel kestrel-play mkwad
 	@bash $(HERE)/demo/run-demo.sh $(HERE)/$(BUILD)
+
+# The demo tree played: kestrel-play's menu, then the launch in a port (real maps when
+# Freedoom is installed).
+play-demo: $(BUILD)/build.ninja
+	cmake --build $(HERE)/$(BUILD) -j $(JOBS) --target kestrel kestrel-play mkwad
+	@bash $(HERE)/demo/run-demo.sh $(HERE)/$(BUILD) --play
 
 test: build | deps
 	cd $(HERE)/$(BUILD) && ctest --output-on-failure -j $(JOBS)

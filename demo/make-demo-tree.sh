@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Builds the demo tree: drives C: and D: as host directories, DOOM in C:\DOOM, about 70 add-on
 # WAD files below C:\DOOM\WADS and in D:\LEVELS, the demo KESTREL.CFG and a drive table.
+# Every file is a stand-in of the right shape (lump names and sizes, zero data), enough for the
+# menu. When Freedoom's Phase 1 IWAD is installed, the DOOM directory holds a link to it
+# instead of a stand-in DOOM.WAD, and each add-on that holds maps alone carries real maps
+# taken from it, so that a port plays them; the rest (sounds, music, sprites, graphics) stay
+# stand-ins, for the list only.
 # Usage: make-demo-tree.sh MKWAD TREE
 set -euo pipefail
 mkwad=$1
@@ -102,7 +107,6 @@ w=c/DOOM/WADS
     echo "$w/DEMOS/SPEEDRUN.WAD DEMO1:20000 DEMO2:18000"
     echo "$w/DEMOS/TOURNEY.WAD DEMO1:30000 DEMO2:30000 DEMO3:30000"
     echo "$w/DEMOS/WITHMAP.WAD $(maps E1M1) DEMO1:9000"
-    echo "c/DOOM/DOOM.WAD --iwad $(episode 1)"
     echo "d/LEVELS/DEEPSEA.WAD $(maps E1M2)"
     echo "d/LEVELS/ICEPALAC.WAD $(maps E2M2) $(graphics ICEWALL1 ICEWALL2)"
     echo "d/LEVELS/VOLCANO.WAD $(maps E3M5 E3M6)"
@@ -110,5 +114,37 @@ w=c/DOOM/WADS
     echo "d/LEVELS/TINY.WAD $(maps E1M1)"
 } >"$tree/demo-wads.txt"
 (cd "$tree" && "$mkwad" --from demo-wads.txt)
+
+freedoom=
+for dir in "${DOOMWADDIR:-}" /usr/share/games/doom /usr/local/share/games/doom; do
+    if [ -n "$dir" ] && [ -f "$dir/freedoom1.wad" ]; then
+        freedoom=$dir/freedoom1.wad
+        break
+    fi
+done
+if [ -z "$freedoom" ]; then
+    "$mkwad" "$tree/c/DOOM/DOOM.WAD" --iwad $(episode 1)
+else
+    ln -s "$freedoom" "$tree/c/DOOM/freedoom1.wad"
+    # shellcheck source=../tools/map-wad.sh
+    source "$here/../tools/map-wad.sh"
+    # Each map of an add-on is one of Freedoom's from the mirrored episode (E1 from E4, E2 from
+    # E3), so that what a port plays is visibly the add-on's map, not the IWAD's own.
+    map_lump='^(E[1-4]M[1-9]:0|(THINGS|LINEDEFS|SIDEDEFS|VERTEXES|SEGS|SSECTORS|NODES|SECTORS|REJECT|BLOCKMAP):[0-9]+)$'
+    while read -r out lumps; do
+        case $out in '' | '#'*) continue ;; esac
+        pairs=() only_maps=yes
+        for lump in $lumps; do
+            [[ $lump =~ $map_lump ]] || { only_maps=; break; }
+            if [[ $lump == E?M?:0 ]]; then
+                e=${lump:1:1} m=${lump:3:1}
+                pairs+=("E${e}M$m=E$((5 - e))M$m")
+            fi
+        done
+        if [ -n "$only_maps" ] && [ ${#pairs[@]} -gt 0 ]; then
+            maps_wad "$freedoom" "$tree/$out" "${pairs[@]}"
+        fi
+    done <"$tree/demo-wads.txt"
+fi
 # Host names that are no DOS names get aliases, as they would in DOSBox.
 mv "$tree/$w/MAPS/lostbase.wad" "$tree/$w/MAPS/Lost Base.wad"

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # make demo: builds the demo tree afresh (so nothing deleted or written in the last demo
-# stays), then starts the menu in it.
-# Usage: run-demo.sh BUILD_DIR [--tree-only | kestrel arguments...]
+# stays), then starts the menu in it. make play-demo (--play): kestrel-play instead, which
+# runs the menu and then plays the launch in a port (or DOSBox), with the tree's drive table.
+# Usage: run-demo.sh BUILD_DIR [--tree-only | --play [kestrel-play arguments] | kestrel arguments...]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-tree=$build/demo
+# The tree's place: KESTREL_DEMO_TREE, else BUILD_DIR/demo.
+tree=${KESTREL_DEMO_TREE:-$build/demo}
 rm -rf "$tree"
 bash "$here/make-demo-tree.sh" "$build/mkwad" "$tree"
 if [ "${1:-}" = --tree-only ]; then
     exit 0
+fi
+program=$build/kestrel
+if [ "${1:-}" = --play ]; then
+    shift
+    program=$build/kestrel-play
 fi
 
 # The menu draws on standard output and reads standard input, both of which must be the
@@ -30,9 +37,9 @@ status=0
 (
     [ -t 0 ] || exec </dev/tty
     [ -t 1 ] || exec >/dev/tty
-    XDG_CONFIG_HOME=$tree/config exec "$build/kestrel" "$@"
+    XDG_CONFIG_HOME=$tree/config exec "$program" "$@"
 ) || status=$?
-if [ -f START.BAT ] && [ "$status" -eq 0 ]; then
+if [ "$program" = "$build/kestrel" ] && [ -f START.BAT ] && [ "$status" -eq 0 ]; then
     echo "START.BAT written in $tree/c/DOOM:"
     sed 's/\r$//; s/^/    /' START.BAT
     if [ -f START.OPT ]; then
@@ -41,5 +48,5 @@ if [ -f START.BAT ] && [ "$status" -eq 0 ]; then
     fi
 fi
 if [ "$status" -ne 0 ]; then
-    echo "(kestrel ended with exit status $status)"
+    echo "(${program##*/} ended with exit status $status)"
 fi

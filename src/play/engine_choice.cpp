@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/host/host_programs.h"
 #include "play/play_messages.h"
+#include "play/system_places.h"
 
 namespace play {
 namespace {
@@ -29,7 +30,7 @@ std::string packageNote(std::string_view program) {
 EngineChoice found(Engine engine, const std::string& program, bool lookUp) {
     EngineChoice choice{engine, program, {}};
     if (lookUp) {
-        choice.path = findProgram(program);
+        choice.path = findEngine(program);
         if (choice.path.empty()) {
             core::fatalError(1, msg::EngineNotFound, program.c_str(), packageNote(program).c_str());
         }
@@ -64,6 +65,20 @@ std::string findProgram(std::string_view name) {
     return {};
 }
 
+std::string findEngine(std::string_view name) {
+    std::string path = findProgram(name);
+    if (!path.empty() || name.empty() || name.find('/') != std::string_view::npos) {
+        return path;
+    }
+    for (const char* directory : GamesDirectories) {
+        const std::filesystem::path candidate = systemPlace(directory) / name;
+        if (platform::isExecutableFile(candidate)) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
 bool dosProgramPresent(const launch::LaunchAsRun& launch) {
     for (const char* extension : {".COM", ".EXE", ".BAT"}) {
         platform::FindState state;
@@ -83,13 +98,13 @@ EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun&
     if (options.engine == Engine::Port) {
         return found(Engine::Port, options.portProgram, !options.print);
     }
-    const std::string dosbox = findProgram("dosbox");
+    const std::string dosbox = findEngine("dosbox");
     const bool dosProgram = dosProgramPresent(launch);
     if (dosProgram && !dosbox.empty()) {
         return {Engine::DosBox, "dosbox", dosbox};
     }
     for (const char* port : PortNames) {
-        const std::string path = findProgram(port);
+        const std::string path = findEngine(port);
         if (!path.empty()) {
             return {Engine::Port, port, path};
         }

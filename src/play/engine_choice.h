@@ -25,13 +25,20 @@ inline constexpr const char* PortNames[] = {"chocolate-doom", "crispy-doom"};
 // is found.
 std::string findProgram(std::string_view name);
 
+// Where Debian and a local install put the ports and DOSBox's kin, looked in after PATH (root's
+// PATH lacks them), below the system root (system_places.h).
+inline constexpr const char* GamesDirectories[] = {"/usr/games", "/usr/local/games"};
+
+// An engine's executable: findProgram's, else for a bare name the first in GamesDirectories.
+std::string findEngine(std::string_view name);
+
 // Whether DOOM's directory holds the launch's DOS program (PROGRAM.COM, .EXE or .BAT).
 bool dosProgramPresent(const launch::LaunchAsRun& launch);
 
 // The engine for the launch. --dosbox and --port name it; with --print it is not looked for.
 // Otherwise: DOSBox when the DOS program is in DOOM's directory and dosbox is found, else the
-// first port of PortNames found. Ends the run (exit code 1) when no engine is found, naming
-// what was looked for and its Debian package.
+// first port of PortNames found. Engines are looked for with findEngine. Ends the run (exit code 1)
+// when no engine is found, naming what was looked for and its Debian package.
 EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun& launch);
 
 } // namespace play

@@ -16,6 +16,7 @@ struct EngineCommand {
     std::string program;                // as the user knows it: "dosbox", "chocolate-doom"
     std::string programPath;            // the file that is run; empty when not looked for
     std::vector<std::string> arguments; // after the program name
+    std::string iwad;                   // the IWAD a port is given; empty for DOSBox
     std::string directory;              // host directory to start in; empty: the current one
     std::string scratchDirectory;       // host directory of the files; empty: no files
     std::vector<ScratchFile> files;

@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/host/host_programs.h"
 #include "platform/process.h"
+#include "play/before_menu.h"
 #include "play/dosbox_start.h"
 #include "play/engine_choice.h"
 #include "play/play_messages.h"
@@ -117,7 +118,10 @@ void startLaunch(const PlayOptions& options, const std::string& scratchDirectory
         writeScratchFiles(command);
     }
     platform::writeStandardError(
-        core::formatText(msg::Starting, command.program.c_str(), command.programPath.c_str()));
+        command.iwad.empty()
+            ? core::formatText(msg::Starting, command.program.c_str(), command.programPath.c_str())
+            : core::formatText(msg::StartingWithIwad, command.program.c_str(),
+                               command.programPath.c_str(), command.iwad.c_str()));
     platform::replaceProcess(command.programPath, command.program, command.arguments,
                              command.directory);
     core::fatalError(1, msg::CannotRun, command.programPath.c_str());
@@ -127,6 +131,7 @@ void playMain(int argc, char** argv) {
     platform::prepareHostProcess();
     const PlayOptions options = readPlayOptions(argc, argv);
     const std::filesystem::path kestrel = kestrelProgram();
+    checkBeforeMenu(options);
     const int code = platform::runProgram(kestrel.string(), options.kestrelArguments);
     if (code < 0) {
         core::fatalError(1, msg::CannotRun, kestrel.c_str());
@@ -138,7 +143,9 @@ void playMain(int argc, char** argv) {
     platform::resetDrives();
     platform::loadUserDriveTable();
     std::error_code error;
-    platform::setStartFromWorkingDirectory(std::filesystem::current_path(error));
+    if (!platform::setStartFromWorkingDirectory(std::filesystem::current_path(error))) {
+        core::fatalError(1, "%s", msg::NoStartDrive);
+    }
     startLaunch(options, scratchDirectoryOfThisRun());
 }
 

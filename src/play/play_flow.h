@@ -8,8 +8,9 @@
 
 namespace play {
 
-// Runs kestrel (the one next to this executable, else the one on PATH) in the current
-// directory with the arguments after "--". When it ends with a code other than 0, ends with
+// Checks what it can before the menu (checkBeforeMenu: the start drive, the engine, a port's
+// IWAD), then runs kestrel (the one next to this executable, else the one on PATH) in the
+// current directory with the arguments after "--". When it ends with a code other than 0, ends with
 // that code and adds nothing. Otherwise installs the host drives and starts the launch.
 [[noreturn]] void playMain(int argc, char** argv);
 

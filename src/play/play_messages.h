@@ -45,4 +45,26 @@ inline constexpr const char* NoScratchHome =
 inline constexpr const char* ScratchFailed = "kestrel-play: cannot write %s\n";
 inline constexpr const char* Starting = "kestrel-play: starting %s (%s)\n";
 
+// ---- Before the menu, and the IWAD that fits the launch --------------------------------------
+// The warning and the starting line go on (the menu, the engine); the help text goes to the
+// standard output and ends the run with exit code 0.
+
+inline constexpr const char* OnlyDoomTwoIwad =
+    "kestrel-play: warning: the only IWAD found is DOOM II's (%s): a launch that starts on an "
+    "episode's map will be refused; name an episode IWAD with --iwad FILE\n";
+inline constexpr const char* NoEpisodeIwad =
+    "kestrel-play: %s needs an IWAD with DOOM's episodes: looked for %s in %s, and found only "
+    "%s; name one with --iwad FILE\n";
+inline constexpr const char* StartingWithIwad = "kestrel-play: starting %s (%s) with %s\n";
+inline constexpr const char* HelpText =
+    "kestrel-play - pick WAD files in the Kestrel menu, then play them in DOSBox or a native "
+    "port\n"
+    "\n"
+    "kestrel-play runs kestrel(1) in the current directory: pick, press Enter, play. When the\n"
+    "menu ends with exit code 0, kestrel-play reads the START.BAT (and the START.OPT it names)\n"
+    "that kestrel has just written, and starts the game in place of itself, so that the\n"
+    "terminal and the signals belong to the game.\n"
+    "\n"
+    "The rest: man kestrel-play\n";
+
 } // namespace play::msg

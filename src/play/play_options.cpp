@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "platform/process.h"
 #include "play/play_messages.h"
 
 namespace play {
@@ -48,6 +49,9 @@ PlayOptions readPlayOptions(int argc, char** argv) {
             options.iwad = value();
         } else if (word == "--print") {
             options.print = true;
+        } else if (word == "--help") {
+            platform::writeStandardOutput(std::string(msg::Usage) + "\n" + msg::HelpText);
+            platform::exitProcess(0);
         } else {
             refuse(msg::BadOption, word);
         }

@@ -17,8 +17,9 @@ struct PlayOptions {
     std::vector<std::string> kestrelArguments; // everything after "--"
 };
 
-// Reads argv[1..argc-1]. A word it does not know, or an option without its value, ends the run
-// with the message and the usage line, exit code 1.
+// Reads argv[1..argc-1]. --help writes the usage line and the manual's first lines on the
+// standard output and ends the run with exit code 0. A word it does not know, or an option without
+// its value, ends the run with the message and the usage line, exit code 1.
 PlayOptions readPlayOptions(int argc, char** argv);
 
 } // namespace play

@@ -6,6 +6,7 @@
 #include "launch/launch_rules.h"
 #include "launch/launch_words.h"
 #include "platform/dos.h"
+#include "play/iwad_choice.h"
 #include "play/play_messages.h"
 
 namespace play {
@@ -19,22 +20,7 @@ bool isFile(const std::filesystem::path& path) {
 } // namespace
 
 std::filesystem::path findIwad(const std::filesystem::path& directory) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        if (isFile(it->path())) {
-            files.push_back(it->path());
-        }
-    }
-    for (const char* name : IwadNames) {
-        for (const std::filesystem::path& file : files) {
-            if (core::equalsIgnoringCase(file.filename().string(), name)) {
-                return file;
-            }
-        }
-    }
-    return {};
+    return firstIwadIn({directory}, IwadNames);
 }
 
 std::string launchFileHostPath(const launch::LaunchAsRun& launch, const std::string& dosPath) {
@@ -69,17 +55,10 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
             core::fatalError(1, msg::IwadMissing, iwadOption.c_str());
         }
     } else {
-        iwad = findIwad(command.directory);
-        if (iwad.empty()) {
-            std::string names;
-            for (const char* name : IwadNames) {
-                names += names.empty() ? "" : ", ";
-                names += name;
-            }
-            core::fatalError(1, msg::NoIwad, command.directory.c_str(), names.c_str());
-        }
+        iwad = chooseIwad(launch.arguments, iwadDirectories(command.directory));
     }
-    command.arguments = {"-iwad", iwad.string()};
+    command.iwad = iwad.string();
+    command.arguments = {"-iwad", command.iwad};
 
     // The words of DOOM's file list become host paths.
     const launch::rules::WordSpan files = launch::rules::fileListSpan(launch.arguments);

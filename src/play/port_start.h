@@ -12,8 +12,8 @@
 
 namespace play {
 
-// The IWAD names looked for, in this order: DOOM's own (DOOM 1.9 looks for these in this
-// order, so the port loads the IWAD that DOOM would), then Freedoom's.
+// The IWAD names DOS DOOM looks for, in this order (DOOM 1.9's own), then Freedoom's: the one
+// DOOM loads in DOSBox. A port is given the IWAD that fits the launch instead (iwad_choice.h).
 inline constexpr const char* IwadNames[] = {
     "DOOM2F.WAD", "DOOM2.WAD", "PLUTONIA.WAD",  "TNT.WAD",       "DOOMU.WAD",
     "DOOM.WAD",   "DOOM1.WAD", "FREEDOOM2.WAD", "FREEDOOM1.WAD", "FREEDM.WAD",
@@ -33,8 +33,8 @@ void checkLaunchFiles(const launch::LaunchAsRun& launch);
 
 // The port's command: program (as given) with "-iwad IWAD" and the launch's arguments, the
 // -FILE words as host paths, in DOOM's directory. iwadOption is --iwad's host path, or empty
-// to find the IWAD in DOOM's directory. A network launch (IPXSETUP, SERSETUP) ends the run
-// with its message, as does an IWAD that is not there.
+// for the IWAD that fits the launch (chooseIwad, from DOOM's directory on). A network launch
+// (IPXSETUP, SERSETUP) ends the run with its message, as does an IWAD that is not there.
 EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& program,
                           const std::string& iwadOption);
 

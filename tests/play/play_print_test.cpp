@@ -44,13 +44,22 @@ class PrintTree : public testing::Test {
         tree.write("c/DOOM/doom.wad", "IWAD");
         tree.write("d/DOOM/WADS/alpha.wad", "PWAD");
         tree.write("d/DOOM/Doom2.wad", "IWAD");
+        tree.write("d/DOOM/doom.wad", "IWAD");
         tree.makeDirectory("bin");
+        tree.makeDirectory("system");
         tree.startIn("c/TOOLS");
         const char* path = std::getenv("PATH");
         savedPath = path != nullptr ? path : "";
         setenv("PATH", tree.path("bin").c_str(), 1);
+        // The machine's /usr/games and IWAD directories stay out of the cases.
+        setenv("KESTREL_PLAY_SYSTEM_ROOT", tree.path("system").c_str(), 1);
+        unsetenv("DOOMWADDIR");
+        unsetenv("DOOMWADPATH");
     }
-    void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("KESTREL_PLAY_SYSTEM_ROOT");
+    }
 
     // An executable stand-in on PATH.
     void install(const std::string& program) {
@@ -141,7 +150,7 @@ TEST_F(PrintTree, PrintedCommandsOfBothEnginesAndBothForms) {
         {"port, response file on another drive",
          {"--print", "--port", "chocolate-doom"},
          ResponseBat,
-         "cd @ROOT@/d/DOOM && chocolate-doom -iwad @ROOT@/d/DOOM/Doom2.wad -SKILL 4 -DEVPARM "
+         "cd @ROOT@/d/DOOM && chocolate-doom -iwad @ROOT@/d/DOOM/doom.wad -SKILL 4 -DEVPARM "
          "-FAST -WARP 3 7 -NOSOUND -FILE @ROOT@/d/DOOM/WADS/alpha.wad "
          "'@ROOT@/c/WADS/my level set.wad'\n"},
         {"port, command line, --iwad",

@@ -20,7 +20,13 @@ class PortTree : public testing::Test {
     void SetUp() override {
         tree.mount('D');
         tree.startIn("c/TOOLS");
+        // The machine's IWAD directories stay out of the cases.
+        tree.makeDirectory("system");
+        setenv("KESTREL_PLAY_SYSTEM_ROOT", tree.path("system").c_str(), 1);
+        unsetenv("DOOMWADDIR");
+        unsetenv("DOOMWADPATH");
     }
+    void TearDown() override { unsetenv("KESTREL_PLAY_SYSTEM_ROOT"); }
     // Reads the launch written to C:\TOOLS (which leaves the DOS layer where DOOM starts),
     // with the drives installed afresh, as kestrel-play installs them once kestrel has ended.
     launch::LaunchAsRun launchOf(const std::string& bat, const std::string& opt = {}) {
@@ -117,6 +123,7 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
     };
     tree.write("c/DOOM/WADS/A.WAD", "PWAD");
     const std::string doom = tree.path("c/DOOM").string();
+    const std::string system = tree.path("system").string();
     const Case cases[] = {
         {"IPX game", "CD \\DOOM\r\nECHO.| IPXSETUP -NODES 3\r\n", "", "doom.wad",
          "kestrel-play: a network game (IPXSETUP) does not start in chocolate-doom: use the "
@@ -125,9 +132,10 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
          "kestrel-play: a network game (SERSETUP) does not start in chocolate-doom: use the "
          "port's own network play (its -server and -connect options), or --dosbox\n"},
         {"no IWAD", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "", nullptr,
-         "kestrel-play: no IWAD in " + doom +
-             " (looked for DOOM2F.WAD, DOOM2.WAD, PLUTONIA.WAD, TNT.WAD, DOOMU.WAD, DOOM.WAD, "
-             "DOOM1.WAD, FREEDOOM2.WAD, FREEDOOM1.WAD, FREEDM.WAD); name one with --iwad FILE\n"},
+         "kestrel-play: no IWAD in " + doom + ", " + system + "/usr/share/games/doom, " + system +
+             "/usr/local/share/games/doom (looked for DOOMU.WAD, DOOM.WAD, DOOM1.WAD, "
+             "FREEDOOM1.WAD, DOOM2.WAD, PLUTONIA.WAD, TNT.WAD, FREEDOOM2.WAD, DOOM2F.WAD, "
+             "FREEDM.WAD); name one with --iwad FILE\n"},
         {"--iwad not there", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "/nowhere/doom.wad", "doom.wad",
          "kestrel-play: the IWAD /nowhere/doom.wad is not there\n"},
         {"a file not there", "CD \\DOOM\r\nECHO.| DOOM -FILE WADS\\A.WAD WADS\\GONE.WAD\r\n", "",

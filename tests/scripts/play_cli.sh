@@ -33,11 +33,13 @@ expect() {
 TIMEOUT=$(command -v timeout)
 
 # A case root: bin/ with kestrel-play and a stand-in kestrel whose body is given, engines/ on
-# PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM, HOME = home/.
+# PATH, C: = c/ with the launch in C:\TOOLS and DOOM in C:\DOOM (which KESTREL.CFG names, for
+# the checks before the menu), HOME = home/, and system/ standing for the machine's /usr/games
+# and IWAD directories.
 new_case() {
     local root="$WORK/$1"
     mkdir -p "$root/bin" "$root/engines" "$root/c/TOOLS" "$root/c/DOOM/WADS" "$root/home" \
-        "$root/config/kestrel"
+        "$root/config/kestrel" "$root/system"
     cp "$PLAY" "$root/bin/kestrel-play"
     printf '#!/bin/sh\n%s\n' "$2" >"$root/bin/kestrel"
     chmod +x "$root/bin/kestrel"
@@ -47,6 +49,7 @@ new_case() {
     printf -- '-SKILL\r\n2\r\n-FILE\r\nWADS\\A.WAD\r\n' >"$root/c/TOOLS/START.OPT"
     : >"$root/c/DOOM/WADS/A.WAD"
     : >"$root/c/DOOM/DOOM.WAD"
+    printf 'DOOMDIR C:\\DOOM\r\n' >"$root/c/TOOLS/KESTREL.CFG"
     printf '%s\n' "$root"
 }
 
@@ -63,8 +66,8 @@ play() {
     local root=$1
     shift
     (cd "$root/c/TOOLS" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
-        XDG_CACHE_HOME= PATH="$root/engines" \
-        "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
+        XDG_CACHE_HOME= PATH="$root/engines" KESTREL_PLAY_SYSTEM_ROOT="$root/system" \
+        DOOMWADDIR= DOOMWADPATH= "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
     CODE=$?
     OUT=$(cat "$root/out")
     ERR=$(cat "$root/err")
@@ -80,11 +83,13 @@ expect "aborted menu: standard output" "" "$OUT"
 [[ -e $root/chocolate-doom.ran ]] && fail "aborted menu: the engine was started"
 for code in 1 2 255; do
     root=$(new_case "code-$code" "exit $code")
+    engine "$root" dosbox 0
     play "$root" --dosbox
     expect "kestrel's exit code $code passed on" "$code" "$CODE"
     expect "kestrel's exit code $code: nothing added" "" "$ERR$OUT"
 done
 root=$(new_case killed 'kill -TERM $$')
+engine "$root" dosbox 0
 play "$root" --dosbox
 expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 
@@ -94,12 +99,15 @@ expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 root=$(new_case port \
     'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
 engine "$root" crispy-doom 7
+cp "$root/c/TOOLS/KESTREL.CFG" "$root/c/TOOLS/other.cfg"
+rm "$root/c/TOOLS/KESTREL.CFG"
 play "$root" --port crispy-doom -- +other.cfg --print "two words"
 expect "kestrel's directory and arguments" "$(printf '%s\n' "$root/c/TOOLS" '[+other.cfg]' \
     '[--print]' '[two words]')" "$(cat "$root/home/kestrel.ran")"
 expect "the engine's exit code is kestrel-play's" 7 "$CODE"
 expect "the engine named on standard error" \
-    "kestrel-play: starting crispy-doom ($root/engines/crispy-doom)" "$ERR"
+    "kestrel-play: starting crispy-doom ($root/engines/crispy-doom) with $root/c/DOOM/DOOM.WAD" \
+    "$ERR"
 expect "the engine in DOOM's directory with the launch" "$(printf '%s\n' \
     "$root/engines/crispy-doom" "$root/c/DOOM" '[-iwad]' "[$root/c/DOOM/DOOM.WAD]" '[-SKILL]' \
     '[2]' '[-FILE]' "[$root/c/DOOM/WADS/A.WAD]")" "$(cat "$root/crispy-doom.ran" 2>&1)"
@@ -165,6 +173,102 @@ rm "$root/bin/kestrel"
 play "$root"
 expect "no kestrel: exit code" 1 "$CODE"
 expect "no kestrel: message" "kestrel-play: kestrel not found next to $root/bin or on PATH" "$ERR"
+
+# Before the menu: what kestrel-play can check it checks before it runs kestrel, whose
+# stand-in records that it ran. Each refusal is one line on standard error, nothing on
+# standard output, exit code 1, and no menu.
+menu=': >"$HOME/menu.ran"'
+before_menu() {
+    local title=$1 message=$2
+    shift 2
+    play "$root" "$@"
+    expect "$title: exit code" 1 "$CODE"
+    expect "$title: the message alone" "$message" "$ERR"
+    expect "$title: nothing on standard output" "" "$OUT"
+    [[ -e $root/home/menu.ran ]] && fail "$title: the menu ran"
+    rm -f "$root/home/menu.ran"
+}
+root=$(new_case before "$menu")
+rm "$root/c/DOOM/DOOM.WAD"
+system=$root/system
+before_menu "no engine" "kestrel-play: no engine found: looked for dosbox, chocolate-doom and \
+crispy-doom on PATH (Debian packages dosbox, chocolate-doom, crispy-doom; the ports go to \
+/usr/games)"
+before_menu "--port not found" "kestrel-play: crispy-doom not found on PATH (Debian package \
+crispy-doom, which puts it in /usr/games)" --port crispy-doom
+before_menu "--dosbox not found" "kestrel-play: dosbox not found on PATH (Debian package \
+dosbox)" --dosbox
+# A port in the system's /usr/games, which root's PATH lacks, is found; then its IWAD is
+# missing from the DOOM directory and from every place the ports look.
+mkdir -p "$system/usr/games"
+printf '#!/bin/sh\n: >"%s/games.ran"\n' "$root" >"$system/usr/games/chocolate-doom"
+chmod +x "$system/usr/games/chocolate-doom"
+iwad_names="DOOMU.WAD, DOOM.WAD, DOOM1.WAD, FREEDOOM1.WAD, DOOM2.WAD, PLUTONIA.WAD, TNT.WAD, \
+FREEDOOM2.WAD, DOOM2F.WAD, FREEDM.WAD"
+before_menu "no IWAD for a port" "kestrel-play: no IWAD in $root/c/DOOM, \
+$system/usr/share/games/doom, $system/usr/local/share/games/doom (looked for $iwad_names); name \
+one with --iwad FILE"
+before_menu "--iwad not there" "kestrel-play: the IWAD $root/none.wad is not there" \
+    --iwad "$root/none.wad"
+# Where the ports look: Freedoom's Phase 2 alone there is a warning and the menu goes on; the
+# launch it writes starts on E1M3, which the port is then refused.
+mkdir -p "$system/usr/share/games/doom"
+: >"$system/usr/share/games/doom/freedoom2.wad"
+printf -- '-WARP\r\n1\r\n3\r\n-FILE\r\nWADS\\A.WAD\r\n' >"$root/c/TOOLS/START.OPT"
+play "$root"
+expect "only a DOOM II IWAD: a warning before the menu, then the refusal of E1M3" \
+    "kestrel-play: warning: the only IWAD found is DOOM II's \
+($system/usr/share/games/doom/freedoom2.wad): a launch that starts on an episode's map will be \
+refused; name an episode IWAD with --iwad FILE
+kestrel-play: -WARP 1 3 needs an IWAD with DOOM's episodes: looked for DOOMU.WAD, DOOM.WAD, \
+DOOM1.WAD, FREEDOOM1.WAD in $root/c/DOOM, $system/usr/share/games/doom, \
+$system/usr/local/share/games/doom, and found only $system/usr/share/games/doom/freedoom2.wad; \
+name one with --iwad FILE" "$ERR"
+expect "only a DOOM II IWAD: exit code" 1 "$CODE"
+[[ -e $root/home/menu.ran ]] || fail "only a DOOM II IWAD: the menu did not run"
+[[ -e $root/games.ran ]] && fail "only a DOOM II IWAD: the port started on E1M3"
+rm -f "$root/home/menu.ran"
+# A launch without a warp takes it; the engine line names it.
+printf -- '-FAST\r\n' >"$root/c/TOOLS/START.OPT"
+play "$root"
+expect "DOOM II IWAD without a warp: the engine line names it" "kestrel-play: warning: the only \
+IWAD found is DOOM II's ($system/usr/share/games/doom/freedoom2.wad): a launch that starts on \
+an episode's map will be refused; name an episode IWAD with --iwad FILE
+kestrel-play: starting chocolate-doom ($system/usr/games/chocolate-doom) with \
+$system/usr/share/games/doom/freedoom2.wad" "$ERR"
+[[ -e $root/games.ran ]] || fail "DOOM II IWAD without a warp: the port in /usr/games did not start"
+# A working directory on no drive of the table: refused before the menu, so the launch of
+# another directory (C:\START.BAT here, before) is never read or started.
+root=$(new_case nodrive "$menu")
+engine "$root" chocolate-doom 0
+mkdir -p "$root/elsewhere"
+cp "$root/c/TOOLS/START.BAT" "$root/c/TOOLS/START.OPT" "$root/c/"
+(cd "$root/elsewhere" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
+    PATH="$root/engines" KESTREL_PLAY_SYSTEM_ROOT="$root/system" \
+    "$TIMEOUT" 10 "$root/bin/kestrel-play" >"$root/out" 2>"$root/err" </dev/null)
+expect "start directory on no drive: exit code" 1 "$?"
+expect "start directory on no drive: the message alone" "kestrel-play: the current directory is \
+on no DOS drive: map one in ~/.config/kestrel/drives" "$(cat "$root/err")$(cat "$root/out")"
+[[ -e $root/home/menu.ran ]] && fail "start directory on no drive: the menu ran"
+[[ -e $root/chocolate-doom.ran ]] && fail "start directory on no drive: a launch was started"
+
+# --help: the usage and the manual's first lines on standard output, exit code 0, no menu.
+root=$(new_case help "$menu")
+play "$root" --help
+expect "--help: exit code" 0 "$CODE"
+expect "--help: the usage first" \
+    "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] [--print] [-- KESTREL ARGUMENTS]" \
+    "$(head -n 1 <<<"$OUT")"
+[[ $OUT == *"kestrel-play runs kestrel(1) in the current directory"* ]] ||
+    fail "--help: the manual's first lines are missing: $OUT"
+expect "--help: nothing on standard error" "" "$ERR"
+[[ -e $root/home/menu.ran ]] && fail "--help: the menu ran"
+# mkwad --help: its usage, and no WAD named --help.
+(cd "$root" && "$BUILD/mkwad" --help >"$root/out" 2>"$root/err")
+expect "mkwad --help: exit code" 0 "$?"
+[[ $(head -n 1 "$root/out") == "usage: mkwad OUT.WAD "* ]] ||
+    fail "mkwad --help: the usage is missing: $(cat "$root/out")"
+[[ -e $root/--help ]] && fail "mkwad --help wrote a WAD named --help"
 
 if ((FAILURES)); then
     say "FAILED ($FAILURES)"

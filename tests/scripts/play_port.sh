@@ -43,48 +43,9 @@ for program in "$PLAY" "$BUILD/kestrel"; do
     [[ -x $program ]] || { say "FAILED: $program is missing"; exit 1; }
 done
 
-# Little-endian 32-bit words of a file: od's unsigned words from an offset.
-words_at() { od -An -v -tu4 -j "$2" -N "$3" "$1"; }
-# A 32-bit little-endian word, as printf escapes.
-le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
-    $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
-# The first word of a lump name (up to 4 characters, zero-padded) as od prints it.
-name_word() {
-    local name=$1 value=0 i
-    for ((i = 3; i >= 0; i--)); do
-        value=$((value * 256))
-        ((i < ${#name})) && value=$((value + $(printf '%d' "'${name:i:1}")))
-    done
-    echo "$value"
-}
-
-# Writes a PWAD OUT holding the map MAP of IWAD (its marker and the ten lumps after it) under
-# the marker name NEW (four characters, as E3M7).
-map_wad() {
-    local iwad=$1 map=$2 new=$3 out=$4 count dirofs entries=() line i found=-1 data=12 dir=""
-    read -r count dirofs <<<"$(words_at "$iwad" 4 8)"
-    mapfile -t entries < <(words_at "$iwad" "$dirofs" $((count * 16)))
-    for ((i = 0; i < count; i++)); do
-        read -r -a line <<<"${entries[i]}"
-        if [[ ${line[2]} == "$(name_word "$map")" && ${line[3]} == 0 ]]; then
-            found=$i
-            break
-        fi
-    done
-    ((found >= 0)) || { say "no $map in $iwad"; return 1; }
-    : >"$out.data"
-    for ((i = found; i <= found + 10; i++)); do
-        read -r -a line <<<"${entries[i]}"
-        if ((i == found)); then
-            line[2]=$(name_word "$new")
-        fi
-        dir+=$(le32 "$data")$(le32 "${line[1]}")$(le32 "${line[2]}")$(le32 "${line[3]}")
-        tail -c +$((line[0] + 1)) "$iwad" | head -c "${line[1]}" >>"$out.data"
-        data=$((data + line[1]))
-    done
-    { printf 'PWAD'; printf "$(le32 11)$(le32 "$data")"; cat "$out.data"; printf "$dir"; } >"$out"
-    rm -f "$out.data"
-}
+# map_wad IWAD MAP NEW OUT: a PWAD of IWAD's map MAP under the marker NEW.
+# shellcheck source=../../tools/map-wad.sh
+source "$HERE/../../tools/map-wad.sh"
 
 # The demo's header: version, skill, episode, map, deathmatch, respawn, fast, no monsters,
 # console player, and the four players in game, as decimal bytes.
@@ -128,8 +89,9 @@ run_kestrel "$ROOT" "$ROOT/c/DOOM" Space Down Space A S F P Enter || fail "the r
 say "menu and engine took $((SECONDS - started))s"
 opt=$(tr -d '\r' <"$ROOT/c/DOOM/START.OPT" 2>/dev/null | tr '\n' ' ')
 say "START.OPT: $opt"
-expect "kestrel-play names the engine it starts" \
-    "kestrel-play: starting chocolate-doom ($ROOT/bin/chocolate-doom)" "$(cat "$ROOT/play.err")"
+expect "kestrel-play names the engine it starts, and the IWAD" \
+    "kestrel-play: starting chocolate-doom ($ROOT/bin/chocolate-doom) with $ROOT/c/DOOM/freedoom1.wad" \
+    "$(cat "$ROOT/play.err")"
 expect "the files the engine adds, in order" "$(printf ' adding %s\n' "$ROOT/c/DOOM/freedoom1.wad" \
     "$ROOT/c/DOOM/WADS/mapone.wad" "$ROOT/d/MAPS/maptwo.wad")" \
     "$(grep '^ adding ' "$ROOT/engine.out")"
@@ -171,8 +133,8 @@ rm -f "$ROOT/demo.lmp" "$ROOT/engine.out"
     SDL_AUDIODRIVER=dummy timeout -k 2 40 "$ROOT/bin/kestrel-play" \
     --port "$ROOT/bin/chocolate-doom" >"$ROOT/play.out" 2>&1 </dev/null)
 expect "written launch: kestrel-play's output" \
-    "kestrel-play: starting $ROOT/bin/chocolate-doom ($ROOT/bin/chocolate-doom)" \
-    "$(cat "$ROOT/play.out")"
+    "kestrel-play: starting $ROOT/bin/chocolate-doom ($ROOT/bin/chocolate-doom) with \
+$ROOT/c/DOOM/freedoom1.wad" "$(cat "$ROOT/play.out")"
 expect "written launch: the files the engine adds, in order" "$(printf ' adding %s\n' \
     "$ROOT/c/DOOM/freedoom1.wad" "$ROOT/c/DOOM/WADS/mapone.wad" \
     "$ROOT/c/DOOM/WADS/first map pack.wad" "$ROOT/d/MAPS/second map pack.wad")" \

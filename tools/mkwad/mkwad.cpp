@@ -2,6 +2,7 @@
 //
 //   mkwad OUT.WAD [OPTION...] [LUMP...]
 //   mkwad --from FILE
+//   mkwad --help        (the usage, on the standard output)
 //
 // LUMP is NAME, NAME:SIZE, NAME@POS or NAME:SIZE@POS, optionally followed by *N for N copies
 // (N up to 1048576).
@@ -94,11 +95,18 @@ bool makeFromFile(const std::string& listPath) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
+    constexpr const char* Usage =
+        "usage: mkwad OUT.WAD [--iwad] [--magic=XXXX] [--count=N] [--dirofs=N] "
+        "[--truncate=N] NAME[:SIZE][@POS][*N]...\n"
+        "       mkwad --from FILE\n";
     if (words.empty()) {
-        std::cerr << "usage: mkwad OUT.WAD [--iwad] [--magic=XXXX] [--count=N] [--dirofs=N] "
-                     "[--truncate=N] NAME[:SIZE][@POS][*N]...\n"
-                     "       mkwad --from FILE\n";
+        std::cerr << Usage;
         return 2;
+    }
+    // A lone --help asks for the usage; as a first word it would name the WAD written.
+    if (words.size() == 1 && words[0] == "--help") {
+        std::cout << Usage;
+        return 0;
     }
     if (words[0] == "--from") {
         if (words.size() != 2) {
