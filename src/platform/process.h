@@ -24,6 +24,9 @@ void prepareHostProcess();
 // The value of a variable of the process's environment; empty when it is not set.
 std::string environmentValue(const char* name);
 
+// Sets a variable of the process's environment, for the programs it starts from then on.
+void setEnvironmentValue(const char* name, const char* value);
+
 // Tests turn exits into ProcessExit exceptions.
 void catchExits(bool enabled);
 

@@ -132,6 +132,8 @@ void playMain(int argc, char** argv) {
     const PlayOptions options = readPlayOptions(argc, argv);
     const std::filesystem::path kestrel = kestrelProgram();
     checkBeforeMenu(options);
+    // kestrel then leaves out its line on what to do next with the launch: this is it.
+    platform::setEnvironmentValue("KESTREL_PLAY", "1");
     const int code = platform::runProgram(kestrel.string(), options.kestrelArguments);
     if (code < 0) {
         core::fatalError(1, msg::CannotRun, kestrel.c_str());

@@ -93,17 +93,20 @@ engine "$root" dosbox 0
 play "$root" --dosbox
 expect "kestrel ended by SIGTERM: 128 + 15" 143 "$CODE"
 
-# kestrel's arguments after "--" and its working directory; then the engine replaces
-# kestrel-play in DOOM's directory with -iwad and host paths, and its exit code is the one
-# that kestrel-play's process ends with.
+# kestrel's arguments after "--", its working directory and KESTREL_PLAY=1 (so that kestrel
+# does not tell the player to run kestrel-play); then the engine replaces kestrel-play in
+# DOOM's directory with -iwad and host paths, and its exit code is the one that
+# kestrel-play's process ends with.
 root=$(new_case port \
-    'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done')
+    'pwd >"$HOME/kestrel.ran"; for a in "$@"; do echo "[$a]" >>"$HOME/kestrel.ran"; done
+echo "KESTREL_PLAY=$KESTREL_PLAY" >"$HOME/kestrel.env"')
 engine "$root" crispy-doom 7
 cp "$root/c/TOOLS/KESTREL.CFG" "$root/c/TOOLS/other.cfg"
 rm "$root/c/TOOLS/KESTREL.CFG"
 play "$root" --port crispy-doom -- +other.cfg --print "two words"
 expect "kestrel's directory and arguments" "$(printf '%s\n' "$root/c/TOOLS" '[+other.cfg]' \
     '[--print]' '[two words]')" "$(cat "$root/home/kestrel.ran")"
+expect "kestrel is told that kestrel-play runs it" KESTREL_PLAY=1 "$(cat "$root/home/kestrel.env")"
 expect "the engine's exit code is kestrel-play's" 7 "$CODE"
 expect "the engine named on standard error" \
     "kestrel-play: starting crispy-doom ($root/engines/crispy-doom) with $root/c/DOOM/DOOM.WAD" \

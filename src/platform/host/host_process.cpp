@@ -90,4 +90,8 @@ std::string environmentValue(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+void setEnvironmentValue(const char* name, const char* value) {
+    setenv(name, value, 1);
+}
+
 } // namespace platform
