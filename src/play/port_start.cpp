@@ -40,7 +40,8 @@ std::filesystem::path findIwad(const std::filesystem::path& directory) {
 std::string launchFileHostPath(const launch::LaunchAsRun& launch, const std::string& dosPath) {
     const std::filesystem::path host = platform::hostPathOf(dosPath);
     if (!isFile(host)) {
-        core::fatalError(1, msg::WadMissing, dosPath.c_str(), launch.doomDirectory.c_str());
+        core::fatalError(1, msg::WadMissing, core::shownText(dosPath).c_str(),
+                         core::shownText(launch.doomDirectory).c_str());
     }
     return host.string();
 }
@@ -55,7 +56,8 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
                           const std::string& iwadOption) {
     const auto playType = launch::words::playTypeOfProgram(launch.program);
     if (playType.has_value() && *playType != core::PlayType::Alone) {
-        core::fatalError(1, msg::NetworkGame, launch.program.c_str(), program.c_str());
+        core::fatalError(1, msg::NetworkGame, core::shownText(launch.program).c_str(),
+                         core::shownText(program).c_str());
     }
     EngineCommand command;
     command.program = program;
@@ -66,7 +68,7 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
         std::error_code error;
         iwad = std::filesystem::absolute(iwadOption, error);
         if (!isFile(iwad)) {
-            core::fatalError(1, msg::IwadMissing, iwadOption.c_str());
+            core::fatalError(1, msg::IwadMissing, core::shownText(iwadOption).c_str());
         }
     } else {
         iwad = findIwad(command.directory);
@@ -76,7 +78,8 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
                 names += names.empty() ? "" : ", ";
                 names += name;
             }
-            core::fatalError(1, msg::NoIwad, command.directory.c_str(), names.c_str());
+            core::fatalError(1, msg::NoIwad, core::shownText(command.directory).c_str(),
+                             names.c_str());
         }
     }
     command.arguments = {"-iwad", iwad.string()};
