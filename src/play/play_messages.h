@@ -43,7 +43,6 @@ inline constexpr const char* NoFreeLetter =
 inline constexpr const char* NoScratchHome =
     "kestrel-play: none of XDG_RUNTIME_DIR, XDG_CACHE_HOME and HOME is an absolute path: "
     "nowhere to keep DOSBox's files\n";
-inline constexpr const char* ScratchFailed = "kestrel-play: cannot write %s\n";
 inline constexpr const char* Starting = "kestrel-play: starting %s (%s)\n";
 
 // The scratch directory (scratch_run.cpp) and the drives DOSBox is given (dosbox_drives.cpp).
