@@ -1,5 +1,6 @@
 // Small text rules of DOS names and paths that every stage shares: ASCII upper-casing (DOS folds
-// only a-z), case-free comparison, and joining a directory with a name.
+// only a-z), case-free comparison, joining a directory with a name, and text as a terminal may
+// show it.
 #pragma once
 
 #include <string>
@@ -25,5 +26,16 @@ std::string withBackslash(std::string_view directory);
 
 // The directory and the name joined by one backslash (see withBackslash).
 std::string joinDosPath(std::string_view directory, std::string_view name);
+
+// The text with every byte but printable ASCII (0x20-0x7E) written as \xHH: control bytes and
+// escape sequences never reach a terminal that shows it.
+std::string escapedText(std::string_view text);
+
+// The most characters that shownText gives, "..." included.
+inline constexpr std::size_t MaxShownText = 200;
+
+// Text of a file or a host name as a message shows it on one line: escapedText, cut to
+// MaxShownText characters ending in "..." when longer (never inside an \xHH).
+std::string shownText(std::string_view text);
 
 } // namespace core

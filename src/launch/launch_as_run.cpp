@@ -2,6 +2,7 @@
 #include "launch/launch_as_run.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -75,13 +76,22 @@ std::string readBytes(platform::DosFile* file) {
     return bytes;
 }
 
+// A file of the launch that cannot be opened: absent, there but no regular file (a device, a
+// FIFO, a directory, or a link to one, which the DOS layer never opens), or unreadable.
 [[noreturn]] void missing(const std::string& dosPath) {
+    const std::string shown = core::shownText(dosPath);
+    std::error_code error;
+    const std::filesystem::path host = platform::hostPathOf(dosPath);
+    const std::filesystem::file_status status = std::filesystem::status(host, error);
+    if (!host.empty() && std::filesystem::exists(status) &&
+        !std::filesystem::is_regular_file(status)) {
+        core::fatalError(1, msg::LaunchFileNotRegular, shown.c_str());
+    }
     platform::FindState state;
     platform::FoundFile found;
     const bool there =
         platform::findFirst(dosPath, platform::AttrHidden | platform::AttrSystem, state, found);
-    core::fatalError(1, there ? msg::LaunchFileUnreadable : msg::LaunchFileMissing,
-                     dosPath.c_str());
+    core::fatalError(1, there ? msg::LaunchFileUnreadable : msg::LaunchFileMissing, shown.c_str());
 }
 
 } // namespace
@@ -109,7 +119,7 @@ LaunchAsRun readLaunchAsRun() {
             const int drive = core::upperAscii(command[0]) - 'A' + 1;
             platform::selectDrive(drive);
             if (platform::currentDrive() != drive) {
-                core::fatalError(1, msg::NoSuchDrive, launch.batchFile.c_str(),
+                core::fatalError(1, msg::NoSuchDrive, core::shownText(launch.batchFile).c_str(),
                                  core::upperAscii(command[0]));
             }
             continue;
@@ -118,8 +128,8 @@ LaunchAsRun readLaunchAsRun() {
                                          : argumentOf(command, words::ChangeDirectoryLong)) {
             const std::string directory = rules::fromBatchText(*path);
             if (!directory.empty() && !platform::changeDirectory(directory)) {
-                core::fatalError(1, msg::NoSuchDirectory, launch.batchFile.c_str(),
-                                 directory.c_str());
+                core::fatalError(1, msg::NoSuchDirectory, core::shownText(launch.batchFile).c_str(),
+                                 core::shownText(directory).c_str());
             }
             continue;
         } else {
@@ -160,7 +170,7 @@ LaunchAsRun readLaunchAsRun() {
         launch.arguments = rules::argumentsWithResponseFile(lineWords, fileWords);
     }
     if (!found || launch.program.empty()) {
-        core::fatalError(1, msg::NoProgramLine, launch.batchFile.c_str());
+        core::fatalError(1, msg::NoProgramLine, core::shownText(launch.batchFile).c_str());
     }
     launch.doomDirectory = platform::currentDirectory();
     launch.files = rules::fileList(launch.arguments);

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 
+#include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "launch/launch_rules.h"
 #include "launch/launch_words.h"
 #include "platform/dos.h"
+#include "play/dosbox_drives.h"
 #include "play/play_messages.h"
 
 namespace play {
@@ -80,10 +82,10 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
                          ", added to your own DOSBox configuration.\n"
                          "[autoexec]\n" +
                          std::string(launch::words::EchoOff) + "\n";
+    const std::string used = drivesOfLaunch(launch, startDirectory) + letter;
     for (const DriveMount& mount : mounts) {
-        const std::string reason = unquotableReason(mount.host);
-        if (!reason.empty()) {
-            core::fatalError(1, msg::Unmountable, mount.host.c_str(), reason.c_str());
+        if (!mountable(mount.letter, mount.host, used.find(mount.letter) != std::string::npos)) {
+            continue;
         }
         // A drive that the user's own autoexec mounted is given its drive table directory.
         const char lower = static_cast<char>(mount.letter - 'A' + 'a');
@@ -94,7 +96,8 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     const std::string startPath = startDirectory.size() > 2 ? startDirectory.substr(2) : "\\";
     const std::string reason = unquotableReason(startPath);
     if (!reason.empty()) {
-        core::fatalError(1, msg::BadDosPath, startDirectory.c_str(), reason.c_str());
+        core::fatalError(1, msg::BadDosPath, core::shownText(startDirectory).c_str(),
+                         reason.c_str());
     }
     config += startDirectory.substr(0, 2) + "\n";
     config += std::string(launch::words::ChangeDirectory) + " " +

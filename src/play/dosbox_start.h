@@ -39,9 +39,10 @@ std::string unquotableReason(std::string_view text);
 std::string scratchBatch(const launch::LaunchAsRun& launch, char letter);
 
 // The whole command: "dosbox -userconf -conf CONFIG", the configuration (an autoexec that mounts
-// every drive and the scratch drive, selects the start drive and directory, CALLs the scratch
-// batch and exits), the batch and ENTER.TXT. startDirectory is the DOS path, with drive, that
-// kestrel was started in. Ends the run (exit code 1) on a path DOSBox cannot be given.
+// the drives DOSBox can take (see dosbox_drives.h) and the scratch drive, selects the start drive
+// and directory, CALLs the scratch batch and exits), the batch and ENTER.TXT. startDirectory is the
+// DOS path, with drive, that kestrel was started in. Ends the run (exit code 1) on a path DOSBox
+// cannot be given that the launch needs.
 EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
                             const std::string& scratchDirectory);
 

@@ -110,8 +110,8 @@ EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun&
         }
     }
     if (!dosbox.empty()) {
-        core::fatalError(1, msg::NoDosProgram, launch.doomDirectory.c_str(),
-                         (launch.program + ".EXE").c_str());
+        core::fatalError(1, msg::NoDosProgram, core::shownText(launch.doomDirectory).c_str(),
+                         core::shownText(launch.program + ".EXE").c_str());
     }
     core::fatalError(1, msg::NoEngine, "dosbox, chocolate-doom and crispy-doom",
                      "dosbox, chocolate-doom, crispy-doom; the ports go to /usr/games");

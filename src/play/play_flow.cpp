@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "core/dos_text.h"
 #include "core/fatal_error.h"
 #include "core/text_format.h"
 #include "platform/dos.h"
@@ -15,56 +15,10 @@
 #include "play/engine_choice.h"
 #include "play/play_messages.h"
 #include "play/port_start.h"
+#include "play/scratch_run.h"
 
 namespace play {
 namespace {
-
-std::filesystem::path scratchRoot() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache != nullptr && cache[0] == '/') {
-        return std::filesystem::path(cache) / "kestrel" / "play";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') {
-        return std::filesystem::path(home) / ".cache" / "kestrel" / "play";
-    }
-    return {};
-}
-
-// The engine keeps this process's id, so a scratch directory whose process has ended is no
-// longer read by any DOSBox: those of earlier runs are removed before a new one is made.
-void removeEndedScratchDirectories(const std::filesystem::path& root) {
-    std::error_code error;
-    std::vector<std::filesystem::path> ended;
-    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos &&
-            name.size() < 10 && !platform::processRunning(std::atoi(name.c_str()))) {
-            ended.push_back(it->path());
-        }
-    }
-    for (const std::filesystem::path& directory : ended) {
-        std::filesystem::remove_all(directory, error);
-    }
-}
-
-void writeScratchFiles(const EngineCommand& command) {
-    const std::filesystem::path directory = command.scratchDirectory;
-    std::error_code error;
-    removeEndedScratchDirectories(directory.parent_path());
-    std::filesystem::remove_all(directory, error);
-    std::filesystem::create_directories(directory, error);
-    for (const ScratchFile& file : command.files) {
-        const std::filesystem::path path = directory / file.name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-        out.close();
-        if (!out) {
-            core::fatalError(1, msg::ScratchFailed, path.c_str());
-        }
-    }
-}
 
 std::filesystem::path kestrelProgram() {
     const std::filesystem::path self = platform::ownExecutable();
@@ -84,27 +38,24 @@ std::filesystem::path kestrelProgram() {
 
 } // namespace
 
-std::string scratchDirectoryOfThisRun() {
-    const std::filesystem::path root = scratchRoot();
-    if (root.empty()) {
-        core::fatalError(1, msg::NoScratchHome);
-    }
-    return (root / std::to_string(platform::processId())).string();
-}
-
-void startLaunch(const PlayOptions& options, const std::string& scratchDirectory) {
+void startLaunch(const PlayOptions& options, const ScratchPlace& scratch) {
     const std::string startDirectory = platform::currentDirectory();
     const launch::LaunchAsRun launch = launch::readLaunchAsRun();
     const EngineChoice choice = chooseEngine(options, launch);
     EngineCommand command;
     if (choice.engine == Engine::DosBox) {
         checkLaunchFiles(launch);
+        // --print makes nothing: it names the directory mkdtemp would make.
+        const std::string scratchDirectory =
+            options.print ? printedScratchDirectory(scratch) : makeScratchDirectoryOfRun(scratch);
         command = dosBoxCommand(launch, startDirectory, scratchDirectory);
     } else {
         if (launch.unknownLine != 0) {
             core::fatalError(
-                1, msg::UnknownBatchLine, launch.unknownLine, launch.batchFile.c_str(),
-                launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)].c_str());
+                1, msg::UnknownBatchLine, launch.unknownLine,
+                core::shownText(launch.batchFile).c_str(),
+                core::shownText(launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)])
+                    .c_str());
         }
         command = portCommand(launch, choice.program, options.iwad);
     }
@@ -148,7 +99,7 @@ void playMain(int argc, char** argv) {
     if (!platform::setStartFromWorkingDirectory(std::filesystem::current_path(error))) {
         core::fatalError(1, "%s", msg::NoStartDrive);
     }
-    startLaunch(options, scratchDirectoryOfThisRun());
+    startLaunch(options, scratchPlaceOfEnvironment());
 }
 
 } // namespace play

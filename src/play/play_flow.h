@@ -5,6 +5,7 @@
 #include <string>
 
 #include "play/play_options.h"
+#include "play/scratch_run.h"
 
 namespace play {
 
@@ -15,13 +16,11 @@ namespace play {
 [[noreturn]] void playMain(int argc, char** argv);
 
 // Reads the launch of the DOS layer's current directory (START.BAT and START.OPT), chooses the
-// engine and starts it in place of this process; with --print writes the command (and for
-// DOSBox its files, which are to be kept in scratchDirectory) on the standard output instead
-// and ends with exit code 0. Every failure ends the run with one line and exit code 1.
-[[noreturn]] void startLaunch(const PlayOptions& options, const std::string& scratchDirectory);
-
-// Where DOSBox's files for this process go: $XDG_CACHE_HOME/kestrel/play/PID (or
-// ~/.cache/kestrel/play/PID). Ends the run when neither variable is set.
-std::string scratchDirectoryOfThisRun();
+// engine and starts it in place of this process; for DOSBox its files go into a private
+// directory made for this run in scratch (a port needs none). With --print writes the command
+// (and for DOSBox its files, named in the directory that would be made) on the standard output
+// instead, makes nothing and ends with exit code 0. Every failure ends the run with one line
+// and exit code 1.
+[[noreturn]] void startLaunch(const PlayOptions& options, const ScratchPlace& scratch);
 
 } // namespace play

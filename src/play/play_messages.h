@@ -41,8 +41,8 @@ inline constexpr const char* BadDosPath =
 inline constexpr const char* NoFreeLetter =
     "kestrel-play: every drive letter from A: to Y: is taken; DOSBox needs one for its own files\n";
 inline constexpr const char* NoScratchHome =
-    "kestrel-play: neither XDG_CACHE_HOME nor HOME is set: nowhere to keep DOSBox's files\n";
-inline constexpr const char* ScratchFailed = "kestrel-play: cannot write %s\n";
+    "kestrel-play: none of XDG_RUNTIME_DIR, XDG_CACHE_HOME and HOME is an absolute path: "
+    "nowhere to keep DOSBox's files\n";
 inline constexpr const char* Starting = "kestrel-play: starting %s (%s)\n";
 
 // ---- Before the menu, and the IWAD that fits the launch --------------------------------------
@@ -66,5 +66,20 @@ inline constexpr const char* HelpText =
     "terminal and the signals belong to the game.\n"
     "\n"
     "The rest: man kestrel-play\n";
+
+// The scratch directory (scratch_run.cpp) and the drives DOSBox is given (dosbox_drives.cpp).
+inline constexpr const char* ScratchNotOwned =
+    "kestrel-play: %s belongs to another user: DOSBox's files are not kept below it\n";
+inline constexpr const char* ScratchOpenToOthers =
+    "kestrel-play: %s can be written by other users: DOSBox's files are not kept below it\n";
+inline constexpr const char* ScratchNotDirectory =
+    "kestrel-play: %s is not a directory: nowhere to keep DOSBox's files\n";
+inline constexpr const char* ScratchCannotMake = "kestrel-play: cannot make %s (%s)\n";
+inline constexpr const char* MountTooLong =
+    "kestrel-play: DOSBox cannot be given the host directory %s: its %zu characters pass the "
+    "%zu that DOSBox 0.74 takes\n";
+inline constexpr const char* DriveLeftOut =
+    "kestrel-play: note: drive %c: is left out of DOSBox, which cannot be given its host "
+    "directory %s (%s); the launch does not use it\n";
 
 } // namespace play::msg

@@ -26,7 +26,8 @@ std::filesystem::path findIwad(const std::filesystem::path& directory) {
 std::string launchFileHostPath(const launch::LaunchAsRun& launch, const std::string& dosPath) {
     const std::filesystem::path host = platform::hostPathOf(dosPath);
     if (!isFile(host)) {
-        core::fatalError(1, msg::WadMissing, dosPath.c_str(), launch.doomDirectory.c_str());
+        core::fatalError(1, msg::WadMissing, core::shownText(dosPath).c_str(),
+                         core::shownText(launch.doomDirectory).c_str());
     }
     return host.string();
 }
@@ -41,7 +42,8 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
                           const std::string& iwadOption) {
     const auto playType = launch::words::playTypeOfProgram(launch.program);
     if (playType.has_value() && *playType != core::PlayType::Alone) {
-        core::fatalError(1, msg::NetworkGame, launch.program.c_str(), program.c_str());
+        core::fatalError(1, msg::NetworkGame, core::shownText(launch.program).c_str(),
+                         core::shownText(program).c_str());
     }
     EngineCommand command;
     command.program = program;
@@ -52,7 +54,7 @@ EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& 
         std::error_code error;
         iwad = std::filesystem::absolute(iwadOption, error);
         if (!isFile(iwad)) {
-            core::fatalError(1, msg::IwadMissing, iwadOption.c_str());
+            core::fatalError(1, msg::IwadMissing, core::shownText(iwadOption).c_str());
         }
     } else {
         iwad = chooseIwad(launch.arguments, iwadDirectories(command.directory));

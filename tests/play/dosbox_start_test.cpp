@@ -8,6 +8,7 @@
 #include "launch/launch_as_run.h"
 #include "launch/launch_rules.h"
 #include "platform/dos.h"
+#include "play/dosbox_drives.h"
 #include "play/dosbox_start.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
@@ -119,7 +120,7 @@ TEST_F(DosBoxTree, PathsTheShellWouldTakeForCommandsAreRefused) {
         {"out>AUTOEXEC.BAT", "a '>'"},
     };
     launch::LaunchAsRun launch;
-    launch.batchLines = {"ECHO.| DOOM"};
+    launch.batchLines = {"ECHO.| DOOM", "E:"}; // START.BAT changes to E:, so the launch uses it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
         platform::resetDrives();
@@ -140,6 +141,114 @@ TEST_F(DosBoxTree, PathsTheShellWouldTakeForCommandsAreRefused) {
     EXPECT_EQ(testsupport::exitCodeOf([&] { play::dosBoxCommand(launch, "C:\\A|B", "/scratch"); }),
               1);
     EXPECT_EQ(run.error, "kestrel-play: DOSBox cannot be sent to C:\\A|B: it holds a '|'\n");
+}
+
+TEST(DosBoxDrives, TheDrivesALaunchUses) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* doomDirectory;
+        const char* responseFile;
+        std::vector<std::string> files;
+        const char* drives;
+    };
+    const Case cases[] = {
+        {"the start drive alone", {"ECHO.| DOOM -FAST"}, "C:\\TOOLS", "", {}, "C"},
+        {"drive changes anywhere in START.BAT, in either case",
+         {"d:", "CD \\DOOM", "ECHO.| DOOM", "  F:  ", "C:"},
+         "D:\\DOOM",
+         "",
+         {},
+         "CDF"},
+        {"the response file and the files, a path without a drive on DOOM's",
+         {"D:", "ECHO.| DOOM @G:\\START.OPT"},
+         "D:\\DOOM",
+         "G:\\START.OPT",
+         {"WADS\\A.WAD", "\\B.WAD", "h:\\C.WAD", "E:D.WAD"},
+         "CDGHE"},
+        {"a word like a drive change is not one",
+         {"ECHO.| DOOM", "REM E:", "E:X"},
+         "C:\\",
+         "",
+         {},
+         "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch::LaunchAsRun launch;
+        launch.batchLines = c.lines;
+        launch.doomDirectory = c.doomDirectory;
+        launch.responseFile = c.responseFile;
+        launch.files = c.files;
+        EXPECT_EQ(play::drivesOfLaunch(launch, "C:\\TOOLS"), c.drives);
+    }
+}
+
+// DOSBox 0.74 aborts on a MOUNT directory of 239 characters or more, and its shell would take
+// a double quote for the end of the path: such a drive is refused when the launch uses it and
+// left out with a note when it does not.
+TEST_F(DosBoxTree, ADriveDosBoxCannotTakeIsRefusedOnlyWhenUsed) {
+    const auto pathOfLength = [&](std::size_t length) {
+        std::string path = tree.path("long").string();
+        while (path.size() + 10 < length) {
+            path += "/directory";
+        }
+        path += "/" + std::string(length - path.size() - 1, 'x');
+        return path;
+    };
+    struct Case {
+        std::string host;
+        bool mounted;
+        std::string refusal; // when the launch uses the drive; empty: mounted then too
+        std::string note;    // when it does not
+    };
+    const std::string quoted = tree.path("a\"b").string();
+    const std::string longest = pathOfLength(238);
+    const std::string tooLong = pathOfLength(239);
+    const Case cases[] = {
+        {longest, true, "", ""},
+        {longest + "/", true, "", ""},
+        {tooLong, false,
+         "kestrel-play: DOSBox cannot be given the host directory " + tooLong.substr(0, 197) +
+             "...: its 239 characters pass the 238 that DOSBox 0.74 takes\n",
+         "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
+         "directory " +
+             tooLong.substr(0, 197) +
+             "... (239 characters; DOSBox 0.74 takes 238); the launch does not use it\n"},
+        {quoted, false,
+         "kestrel-play: DOSBox cannot be given the host directory " + quoted +
+             ": it holds a double quote\n",
+         "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
+         "directory " +
+             quoted + " (it holds a double quote); the launch does not use it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.substr(tree.root().string().size()));
+        ASSERT_TRUE(std::filesystem::create_directories(c.host) ||
+                    std::filesystem::is_directory(c.host));
+        platform::resetDrives();
+        platform::mountDrive('C', tree.path("c"));
+        platform::mountDrive('E', c.host);
+        for (const bool used : {false, true}) {
+            SCOPED_TRACE(used ? "used" : "not used");
+            launch::LaunchAsRun launch;
+            launch.batchLines = {"ECHO.| DOOM -FAST"};
+            launch.doomDirectory = "C:\\TOOLS";
+            if (used) {
+                launch.files = {"E:\\MAP.WAD"};
+            }
+            run.error.clear();
+            std::string config;
+            const int code = testsupport::exitCodeOf([&] {
+                config = play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch").files[0].bytes;
+                throw platform::ProcessExit{0};
+            });
+            const bool refused = used && !c.mounted;
+            EXPECT_EQ(code, refused ? 1 : 0);
+            EXPECT_EQ(run.error, refused ? c.refusal : used || c.mounted ? "" : c.note);
+            EXPECT_EQ(config.find("mount e \"") != std::string::npos, c.mounted);
+        }
+    }
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host/scratch_directory.h"
+#include "play/engine_command.h"
 #include "play/play_flow.h"
 #include "play/play_options.h"
+#include "play/scratch_run.h"
 #include "support/dos_tree.h"
 #include "support/program_run.h"
 
@@ -91,10 +94,12 @@ class PrintTree : public testing::Test {
         outcome.code = testsupport::exitCodeOf([&] {
             const play::PlayOptions options = play::readPlayOptions(
                 static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
-            play::startLaunch(options, "/home/alice/.cache/kestrel/play/42");
+            play::startLaunch(options, {"/home/alice", ".cache/kestrel/play"});
         });
         const std::string root = tree.root().string();
-        outcome.output = replaced(run.output, root, "@ROOT@");
+        // The directory --print names, which mkdtemp would fill in.
+        const std::string runName = platform::scratchRunPrefix() + "XXXXXX";
+        outcome.output = replaced(replaced(run.output, root, "@ROOT@"), runName, "42");
         outcome.error = replaced(run.error, root, "@ROOT@");
         return outcome;
     }
@@ -340,6 +345,56 @@ TEST_F(PrintTree, CommandLineMistakes) {
     EXPECT_TRUE(options.print);
     EXPECT_EQ(options.engine, play::Engine::Choose);
     EXPECT_EQ(options.kestrelArguments, (std::vector<std::string>{"+other.cfg", "--dosbox"}));
+}
+
+// Every word of --print's line reads back in a shell as the word itself, in a command's place
+// too, and no control byte of a launch word reaches the terminal that shows the line.
+TEST(PrintedWords, ShellWordsThatAShellWouldMisreadAreQuoted) {
+    struct Case {
+        const char* word;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"chocolate-doom", "chocolate-doom"},
+        {"/usr/games/crispy-doom", "/usr/games/crispy-doom"},
+        {"WADS/100%.wad", "WADS/100%.wad"},
+        {"A=B", "'A=B'"},
+        {"-x=1", "'-x=1'"},
+        {"%1", "'%1'"},
+        {"~alice", "'~alice'"},
+        {"#x", "'#x'"},
+        {"", "''"},
+        {"it's", "'it'\\''s'"},
+        {"a\x1b[2Jb", "'a'\"$(printf '\\033')\"'[2Jb'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(play::shellWord(c.word), c.printed);
+    }
+}
+
+TEST(ScratchPlaceChoice, OnlyAbsolutePathsOfTheEnvironmentCount) {
+    struct Case {
+        const char* runtime;
+        const char* cache;
+        const char* home;
+        std::string base;
+        std::string below;
+    };
+    const Case cases[] = {
+        {"/run/user/1000", "/c", "/h", "/run/user/1000", "kestrel-play"},
+        {nullptr, "/home/a/.cache", "/home/a", "/home/a/.cache", "kestrel/play"},
+        {"", "", "/home/a", "/home/a", ".cache/kestrel/play"},
+        {"run", "cache", "/home/a", "/home/a", ".cache/kestrel/play"},
+        {"run", "cache", "home", "", ""},
+        {nullptr, nullptr, nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const play::ScratchPlace place = play::scratchPlace(c.runtime, c.cache, c.home);
+        EXPECT_EQ(place.base, c.base);
+        EXPECT_EQ(place.below, c.below);
+    }
 }
 
 } // namespace

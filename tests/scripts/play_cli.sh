@@ -66,8 +66,9 @@ play() {
     local root=$1
     shift
     (cd "$root/c/TOOLS" && HOME="$root/home" XDG_CONFIG_HOME="$root/config" \
-        XDG_CACHE_HOME= PATH="$root/engines" KESTREL_PLAY_SYSTEM_ROOT="$root/system" \
-        DOOMWADDIR= DOOMWADPATH= "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
+        XDG_CACHE_HOME= XDG_RUNTIME_DIR= PATH="$root/engines" \
+        KESTREL_PLAY_SYSTEM_ROOT="$root/system" DOOMWADDIR= DOOMWADPATH= \
+        "$TIMEOUT" 10 "$root/bin/kestrel-play" "$@" >"$root/out" 2>"$root/err" </dev/null)
     CODE=$?
     OUT=$(cat "$root/out")
     ERR=$(cat "$root/err")
@@ -119,7 +120,10 @@ expect "the engine in DOOM's directory with the launch" "$(printf '%s\n' \
 # the scratch directories of ended runs removed, those of running ones kept.
 root=$(new_case dosbox 'exit 0')
 engine "$root" dosbox 0
-mkdir -p "$root/home/.cache/kestrel/play/999999999" "$root/home/.cache/kestrel/play/$$"
+# Run directories are named PID-XXXXXX; earlier versions named them PID.
+for run in 999999999 999999999-a1B2c3 "$$" "$$-a1B2c3"; do
+    mkdir -p "$root/home/.cache/kestrel/play/$run"
+done
 : >"$root/c/DOOM/DOOM.EXE"
 play "$root"
 expect "DOSBox chosen for DOOM.EXE" 0 "$CODE"
@@ -134,8 +138,12 @@ expect "DOSBox: ENTER.TXT holds the Enter" "0d0a" \
 expect "DOSBox: the batch" "$(printf 'CD \\DOOM\r\nDOOM @C:\\TOOLS\\START.OPT < Y:\\ENTER.TXT\r\n' )" \
     "$(sed -n 2,3p -- "$scratch/START.BAT")"
 cache=$root/home/.cache/kestrel/play
-[[ -d $cache/999999999 ]] && fail "DOSBox: an ended run's scratch directory stays"
-[[ -d $cache/$$ ]] || fail "DOSBox: a running process's scratch directory was removed"
+for run in 999999999 999999999-a1B2c3; do
+    [[ -d $cache/$run ]] && fail "DOSBox: an ended run's scratch directory $run stays"
+done
+for run in "$$" "$$-a1B2c3"; do
+    [[ -d $cache/$run ]] || fail "DOSBox: a running process's scratch directory $run was removed"
+done
 
 # The failures: one line, exit code 1, no engine.
 root=$(new_case failures 'exit 0')
@@ -150,11 +158,11 @@ play "$root" --port chocolate-doom
 expect "START.BAT missing: message" \
     "kestrel-play: C:\\TOOLS\\START.BAT, a file of the launch, is not there" "$ERR"
 [[ -e $root/chocolate-doom.ran ]] && fail "failures: the engine was started"
-# Drive table directories that DOSBox's mount cannot be given inside quotes: refused with
-# the path, DOSBox not started.
+# Drive table directories that DOSBox's mount cannot be given inside quotes, on a drive that
+# START.BAT changes to: refused with the path, DOSBox not started.
 engine "$root" dosbox 0
 : >"$root/c/DOOM/DOOM.EXE"
-printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM -FAST\r\n' >"$root/c/TOOLS/START.BAT"
+printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM -FAST\r\nE:\r\n' >"$root/c/TOOLS/START.BAT"
 for bad in 'say "hi"' 'a|b' 'x>AUTOEXEC.BAT'; do
     mkdir -p "$root/$bad"
     printf 'C: %s\nE: %s\n' "$root/c" "$root/$bad" >"$root/config/kestrel/drives"

@@ -21,9 +21,11 @@ int processId();
 bool processRunning(int id);
 
 // Runs the program at path with the arguments (its argv[0] is path), with this process's
-// standard streams and working directory, and waits for it; meanwhile INT and QUIT reach only
-// the program. Its exit code, 128 + the signal's number when a signal ended it, or -1 when it
-// could not be started.
+// standard streams and working directory, and waits for it. Meanwhile TERM, HUP and INT that
+// reach this process are passed to the program (so the caller ends only after it, with its
+// code), QUIT reaches only the program, and should this process end anyway (KILL) the program
+// gets HUP (PR_SET_PDEATHSIG). Its exit code, 128 + the signal's number when a signal ended it,
+// or -1 when it could not be started.
 int runProgram(const std::string& path, const std::vector<std::string>& arguments);
 
 // Flushes the standard streams and replaces this process with the program at path (argv[0]
