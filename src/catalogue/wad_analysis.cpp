@@ -269,7 +269,7 @@ constexpr std::array<ExactName, ExactSlots> exactNames = [] {
 }();
 
 // The exact pattern that the name is, or nullptr.
-const Effect* exactMatch(std::uint64_t raw) {
+[[gnu::always_inline]] inline const Effect* exactMatch(std::uint64_t raw) {
     for (std::size_t slot = exactSlotOf(raw); exactNames[slot].raw != 0;
          slot = (slot + 1) % ExactSlots) {
         if (exactNames[slot].raw == raw) {
@@ -294,7 +294,7 @@ struct Match {
 // The group of the name's first two characters, and within it one masked comparison per
 // pattern. The name's first four bytes decide when no long pattern of its group (longer than
 // four characters) begins with those four; all eight when one does.
-Match firstMatch(std::uint64_t raw) {
+[[gnu::always_inline]] inline Match firstMatch(std::uint64_t raw) {
     if (const Effect* exact = exactMatch(raw)) {
         return {exact, AllEight};
     }
@@ -351,8 +351,8 @@ struct Contribution {
 // The end of the run of entries from entry on whose names have the first sizeof(Word) bytes of
 // the name at run: four entries compared at a time where four are left.
 template <typename Word>
-inline const unsigned char* runEndOf(const unsigned char* entry, const unsigned char* end,
-                                     const unsigned char* run) {
+[[gnu::always_inline]] inline const unsigned char*
+runEndOf(const unsigned char* entry, const unsigned char* end, const unsigned char* run) {
     const auto wordAt = [](const unsigned char* at) {
         Word word = 0;
         std::memcpy(&word, at + 8, sizeof word);
@@ -382,8 +382,10 @@ inline const unsigned char* runEndOf(const unsigned char* entry, const unsigned 
 
 // The end of the run of entries from entry on whose names agree with the name at run in the
 // bytes that decide its class.
-inline const unsigned char* runEnd(const unsigned char* entry, const unsigned char* end,
-                                   const unsigned char* run, std::uint64_t deciding) {
+[[gnu::always_inline]] inline const unsigned char* runEnd(const unsigned char* entry,
+                                                          const unsigned char* end,
+                                                          const unsigned char* run,
+                                                          std::uint64_t deciding) {
     switch (deciding) {
     case FirstTwo:
         return runEndOf<std::uint16_t>(entry, end, run);
@@ -442,10 +444,27 @@ struct OpenWad {
     core::fatalError(1, core::msg::ErrorReading, entry.fileName.c_str());
 }
 
+// The smallest file that the search takes for a WAD: its header.
+constexpr std::int64_t MinimumWadSize = 12;
+
+// What the analysis of an open file made of it.
+enum class Analysed : std::uint8_t {
+    Done,
+    NoWadFile, // a file opened on its listed type that is no regular file, or under 12 bytes
+};
+
+// Before a file opened on its listed type alone (its size unknown) is said to be damaged, its
+// status shows that it is the regular file it was listed as: one that is not (it was replaced
+// after the listing) is left out as a find that stat'ed it would have left it out.
+bool isRegularFile(platform::BlockFile& file) {
+    return file.size >= 0 || platform::checkBlockFile(file);
+}
+
 // The directory in blocks of BlockEntries entries: a few reads even for the largest WADs, and
-// a buffer of fixed size whatever the file claims.
-void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
-                   std::int32_t lumpCount) {
+// a buffer of fixed size whatever the file claims. A block that comes back short passes the end
+// of the file.
+Analysed readDirectory(platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
+                       std::int32_t lumpCount) {
     Contribution contribution;
     std::int64_t done = 0;
     while (done < lumpCount) {
@@ -454,6 +473,9 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
         const std::size_t bytes = count * DirectoryEntrySize;
         if (platform::readBlockAt(file, offset + done * std::int64_t{DirectoryEntrySize},
                                   directoryBlock.data(), bytes) != bytes) {
+            if (!isRegularFile(file)) {
+                return Analysed::NoWadFile;
+            }
             failReading(entry);
         }
         classifyBlock(directoryBlock.data(), count, contribution);
@@ -461,44 +483,62 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
     }
     entry.contentKinds = contribution.kinds;
     entry.mapMask = contribution.maps;
+    return Analysed::Done;
 }
 
 // The header in one read, the directory in as few as its size allows. A directory that claims
 // more lumps than any real WAD holds, or that would pass the end of the file, fails before any
 // of it is read: a sparse file claiming two billion lumps would otherwise be read for minutes.
-// A count of zero or below reads nothing.
-void analyseOpenWad(const platform::BlockFile& file, WadEntry& entry) {
+// A count of zero or below reads nothing. Of a file opened on its listed type alone the size is
+// not known: a header that comes back short shows a file under 12 bytes (which the search does
+// not take) once its status is taken, and a directory that passes the end of the file fails at
+// the block read that comes back short.
+Analysed analyseOpenWad(platform::BlockFile& file, WadEntry& entry) {
+    const bool sizeKnown = file.size >= 0;
     unsigned char header[HeaderSize];
     if (platform::readBlockAt(file, 0, header, HeaderSize) != HeaderSize) {
+        if (!sizeKnown && (!platform::checkBlockFile(file) || file.size < MinimumWadSize)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
     if (!isWadIdentification(header)) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         core::fatalError(1, core::msg::NotAWad, entry.fileName.c_str());
     }
     const std::int32_t lumpCount = littleEndian32(header + 4);
     const std::int64_t offset = littleEndian32(header + 8);
     if (offset < 0) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
     entry.contentKinds = 0;
     entry.mapMask = 0;
     if (lumpCount <= 0) {
-        return;
+        return Analysed::Done;
     }
     if (lumpCount > MaxLumpCount ||
-        offset + std::int64_t{lumpCount} * std::int64_t{DirectoryEntrySize} > file.size) {
+        (sizeKnown &&
+         offset + std::int64_t{lumpCount} * std::int64_t{DirectoryEntrySize} > file.size)) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
-    readDirectory(file, entry, offset, lumpCount);
+    return readDirectory(file, entry, offset, lumpCount);
 }
 
 } // namespace
 
-void analyseOpenedWad(std::int16_t index, platform::BlockFile& file) {
+bool analyseOpenedWad(std::int16_t index, platform::BlockFile& file) {
     OpenWad wad;
     wad.file = file;
     file = platform::BlockFile{};
-    analyseOpenWad(wad.file, *entries[static_cast<std::size_t>(index)]);
+    return analyseOpenWad(wad.file, *entries[static_cast<std::size_t>(index)]) == Analysed::Done;
 }
 
 void analyseWad(std::int16_t index, bool changeDirectory) {
@@ -517,6 +557,7 @@ void analyseWad(std::int16_t index, bool changeDirectory) {
         if (!platform::openBlockFile(entry.fileName, wad.file)) {
             core::fatalError(1, core::msg::ErrorOpening, entry.fileName.c_str());
         }
+        // Opened by name, its size taken: it is a regular file, and the analysis is done.
         analyseOpenWad(wad.file, entry);
     }
     if (changeDirectory) {

@@ -42,7 +42,10 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->identity = found.identity;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     if (file != nullptr) {
-        analyseOpenedWad(entryCount, *file);
+        if (!analyseOpenedWad(entryCount, *file)) {
+            entries[static_cast<std::size_t>(entryCount)].reset();
+            return;
+        }
     } else if (core::start.rebuildInfo) {
         analyseWad(entryCount, false);
     }
@@ -55,9 +58,14 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
 void addRebuiltWadFile(const WadDirectory& directory, const platform::FindState& search,
                        platform::FoundFile& found) {
     platform::BlockFile file;
-    switch (platform::openFoundFile(search, found, WadFileMask, file)) {
+    // The analysis reads the header and the directory, which show where the file ends and
+    // whether it is one: the open takes the listing's word for its type and identity.
+    switch (
+        platform::openFoundFile(search, found, WadFileMask, file, platform::OpenCheck::Listing)) {
     case platform::FoundOpen::Opened:
-        if (found.size >= MinimumWadSize) {
+        // A file opened on its listed type alone has no size yet: its analysis takes it from
+        // the header's read, and leaves out a file under 12 bytes.
+        if (file.size < 0 || found.size >= MinimumWadSize) {
             addWadEntry(directory, found, &file);
         } else {
             platform::closeBlockFile(file);
