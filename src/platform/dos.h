@@ -162,6 +162,15 @@ bool identityOf(std::string_view dosPath, FileIdentity& identity);
 // is not a directory that is there.
 bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity);
 
+// The identity that the listing gives a subdirectory (not a link) that the find of state found,
+// without a stat: where the directory searched is held and its device's listings give the
+// identities a stat gives (see OpenCheck::Listing). False otherwise; ask directoryIdentityOf
+// then. That it is still there is for its use to show, and a directory on which another file
+// system is mounted is listed with the identity of the directory beneath it, which its own stat
+// does not give.
+bool listedDirectoryIdentity(const FindState& state, const FoundFile& found,
+                             FileIdentity& identity);
+
 // The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
 // for the drive's current directory, "\" for the current drive's root): empty when the entry
 // is no longer there (the name now names another file, or nothing), or when DOSBox would not

@@ -309,6 +309,44 @@ TEST_F(DosSearch, AnOpenOnTheListingGivesTheIdentityThatAStatGives) {
     }
 }
 
+// A subdirectory's identity from the listing, where the platform gives one, is the one a stat
+// of the directory gives; a link to a directory, and any directory with the hold off or
+// released, is left to the stat.
+TEST_F(DosSearch, AListedSubdirectoryHasTheIdentityOfItsStat) {
+    std::filesystem::create_directory(tree.path("c/DOOM/more"));
+    std::filesystem::create_directory_symlink("more", tree.path("c/DOOM/linked"));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        if (held) {
+            platform::holdDirectory(".");
+        }
+        // A file opened first shows the device's listings to agree.
+        EXPECT_FALSE(checkedMatches("*.WAD", 0x27, platform::FileCheck::Deferred).empty());
+        int listed = 0;
+        FindState state;
+        FoundFile found;
+        for (bool more =
+                 platform::findFirst("*.*", 0x37, state, found, platform::FileCheck::Deferred);
+             more; more = platform::findNext(state, found)) {
+            platform::FileIdentity fromListing;
+            if (!platform::listedDirectoryIdentity(state, found, fromListing)) {
+                continue;
+            }
+            ++listed;
+            EXPECT_NE(found.name, "LINKED") << "a link is stat'ed";
+            platform::FileIdentity fromStat;
+            ASSERT_TRUE(platform::directoryIdentityOf(found.name, fromStat)) << found.name;
+            EXPECT_EQ(fromListing, fromStat) << found.name;
+        }
+        if (!held || platform::host::holdSwitchedOff()) {
+            EXPECT_EQ(listed, 0);
+        } else if (onExt4OrTmpfs(tree.path("c"))) {
+            EXPECT_GT(listed, 0);
+        }
+        platform::releaseDirectory();
+    }
+}
+
 // A file opened on its listing that has become a fifo or a directory since it was listed is
 // opened (neither open waits or fails), but its status shows that it is no regular file, and a
 // reader leaves it out as a find that stat'ed it would; one that is gone, or has become a link,

@@ -132,9 +132,10 @@ int openRegularEntry(const std::string& directory, const DirEntry& entry, struct
 // taken only when the file system is one of those and that stat agrees with it. With the hold
 // switched off nothing is taken from the listing.
 
-// The identity that the listing gives a plain file of a held directory; false when the
-// directory is not the one held, the entry is no plain file or has no listed inode, or its
-// device has not been shown to agree.
+// The identity that the listing gives a plain file or a directory (not a link) of a held
+// directory; false when the directory is not the one held, the entry is neither or has no listed
+// inode, or its device has not been shown to agree. A directory on which another file system is
+// mounted is listed with the inode beneath it: its user checks the identity when it enters it.
 bool listedIdentity(const std::string& directory, const DirEntry& entry, EntryIdentity& identity);
 
 // Records what a stat of a plain file of the held directory, opened without following a link,

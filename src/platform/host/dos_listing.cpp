@@ -356,8 +356,8 @@ bool listsStatInodes(const struct statfs& system) {
 } // namespace
 
 bool listedIdentity(const std::string& directory, const DirEntry& entry, EntryIdentity& identity) {
-    if (entry.kind != EntryKind::File || entry.listedInode == 0 ||
-        heldDescriptor(directory) < 0) {
+    const bool plain = entry.kind == EntryKind::File || entry.kind == EntryKind::Directory;
+    if (!plain || entry.listedInode == 0 || heldDescriptor(directory) < 0) {
         return false;
     }
     const ListedIdentities* listed = listedIdentitiesOf(held.status.st_dev);
@@ -375,8 +375,7 @@ void noteStatOfListedFile(const std::string& directory, const DirEntry& entry,
         return;
     }
     struct statfs system {};
-    const bool agree = entry.listedInode == status.st_ino &&
-                       status.st_dev == held.status.st_dev &&
+    const bool agree = entry.listedInode == status.st_ino && status.st_dev == held.status.st_dev &&
                        fstatfs(held.descriptor, &system) == 0 && listsStatInodes(system);
     deviceListings.emplace_back(held.status.st_dev,
                                 agree ? ListedIdentities::Agree : ListedIdentities::Disagree);

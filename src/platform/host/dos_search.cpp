@@ -388,6 +388,22 @@ bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity) {
     return true;
 }
 
+bool listedDirectoryIdentity(const FindState& state, const FoundFile& found,
+                             FileIdentity& identity) {
+    if ((found.attributes & AttrDirectory) == 0 || found.checked) {
+        return false;
+    }
+    const host::DirEntry* entry = host::findEntry(state.directory, found.name);
+    host::EntryIdentity listed;
+    if (entry == nullptr || entry->kind != host::EntryKind::Directory ||
+        !host::listedIdentity(state.directory, *entry, listed)) {
+        return false;
+    }
+    identity = {static_cast<std::uint64_t>(listed.device),
+                static_cast<std::uint64_t>(listed.inode)};
+    return true;
+}
+
 std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity) {
     host::DosLocation location;
     if (!identity.known() || !host::resolveDirectory(dosDirectory, location)) {
