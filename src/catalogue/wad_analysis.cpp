@@ -444,9 +444,6 @@ struct OpenWad {
     core::fatalError(1, core::msg::ErrorReading, entry.fileName.c_str());
 }
 
-// The smallest file that the search takes for a WAD: its header.
-constexpr std::int64_t MinimumWadSize = 12;
-
 // What the analysis of an open file made of it.
 enum class Analysed : std::uint8_t {
     Done,

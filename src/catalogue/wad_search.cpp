@@ -22,7 +22,6 @@ namespace {
 constexpr std::uint8_t WadFileMask = platform::AttrReadOnly | platform::AttrHidden |
                                      platform::AttrSystem | platform::AttrArchive; // 0x27
 constexpr std::uint8_t SubdirectoryMask = WadFileMask | platform::AttrDirectory;   // 0x37
-constexpr std::int32_t MinimumWadSize = 12;                                        // a WAD header
 
 // DOOM's own IWADs in the current directory are not add-ons; elsewhere they are listed.
 bool isSkippedIwad(const WadDirectory& directory, const std::string& name) {
