@@ -1,7 +1,10 @@
-// The benchmarks' corpus: 1000 WAD files of every kind in nested directories, the same on every
-// run, written by mkwad.
+// The benchmarks' corpora, the same on every run, written by mkwad: the project's own tree of
+// 1000 WAD files of every kind in nested directories, and collections of other shapes (lumps per
+// WAD from 1 to 20,000; 1, 28 and 300 directories; long names).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +126,153 @@ inline std::vector<fs::path> buildCorpus(const fs::path& root, const char* mkwad
     }
     fs::create_directories(root / "c/DOOM");
     return files;
+}
+
+// ---- Collections of other shapes ----------------------------------------------------------
+
+// How many lumps each WAD of a collection holds.
+enum class LumpCounts : std::uint8_t {
+    HeavyTail, // median 25, 90th percentile 256, largest 16,313: a collection found in the wild
+    One,       // a single lump each
+    Huge,      // 20,000 each
+};
+
+struct Shape {
+    const char* name;
+    int wads;
+    int directories; // spread evenly, in groups of at most 10 under c/WADS
+    LumpCounts lumps;
+    bool longNames; // every host name long, sharing its first characters: all aliases
+};
+
+// Every shape that the whole-process benchmark measures besides the project's own tree.
+inline const Shape Shapes[] = {
+    {"tail-28-dirs", 1000, 28, LumpCounts::HeavyTail, false},
+    {"tail-1-dir", 1000, 1, LumpCounts::HeavyTail, false},
+    {"tail-300-dirs", 1000, 300, LumpCounts::HeavyTail, false},
+    {"tail-long-names", 1000, 28, LumpCounts::HeavyTail, true},
+    {"1-lump", 1000, 28, LumpCounts::One, false},
+    {"20000-lumps", 50, 1, LumpCounts::Huge, false},
+};
+
+// A normal deviate from the fixed sequence (Box-Muller).
+inline double normal(Random& random) {
+    constexpr int Steps = 1 << 20;
+    const double u1 = (random.below(Steps) + 1.0) / (Steps + 1.0);
+    const double u2 = random.below(Steps) / static_cast<double>(Steps);
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+// Lump counts of median 25 and 90th percentile 256 (log-normal), from 1 to 20,000.
+inline int heavyTailCount(Random& random) {
+    const double sigma = std::log(256.0 / 25.0) / 1.2816;
+    const double count = std::round(25.0 * std::exp(sigma * normal(random)));
+    return static_cast<int>(std::clamp(count, 1.0, 20000.0));
+}
+
+// A name of up to 8 characters from a prefix and a number in base 36.
+inline std::string numberedName(const std::string& prefix, int number) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[number % 36]);
+        number /= 36;
+    } while (number > 0);
+    return (prefix + digits).substr(0, 8);
+}
+
+// The lumps of one WAD of a shape's collection, as mkwad words: maps first, then sounds, music,
+// sprites between their markers and graphics, every name its own (as in real WADs).
+inline std::string shapedWad(Random& random, int lumps) {
+    std::string words;
+    auto add = [&](const std::string& name, int size) {
+        words += " " + name + ":" + std::to_string(size);
+        --lumps;
+    };
+    const int kind = random.below(6);
+    if (kind <= 2 && lumps >= 11) {
+        const int maps = std::min(27, lumps / 11);
+        const int first = random.below(28 - maps);
+        for (int k = first; k < first + maps; ++k) {
+            add("E" + std::to_string(k / 9 + 1) + "M" + std::to_string(k % 9 + 1), 0);
+            for (const char* lump : MapLumps) {
+                add(lump, random.between(20, 90));
+            }
+        }
+    } else if (kind == 3) {
+        for (int i = 0; lumps > 0 && i < 300; ++i) {
+            add(numberedName("DS", i), random.between(80, 600));
+        }
+    } else if (kind == 4 && lumps > 2) {
+        words += " S_START@0";
+        --lumps;
+        const std::string prefix = SpritePrefixes[random.below(7)];
+        for (int i = 0; lumps > 1 && i < 26 * 8; ++i) {
+            add(prefix + static_cast<char>('A' + i / 8) + std::to_string(i % 8 + 1), 40);
+        }
+        words += " S_END@0";
+        --lumps;
+    }
+    if (lumps > 0 && random.below(2) == 0) {
+        add("D_RUNNIN", 900);
+    }
+    const std::string graphics = random.below(2) == 0 ? "WALL" : "FLAT";
+    for (int i = 0; lumps > 0; ++i) {
+        add(numberedName(graphics, i), 16);
+    }
+    return words;
+}
+
+// A shape's collection under c/WADS, and an empty c/DOOM; the list of files in wads.txt.
+inline void buildShapedCollection(const fs::path& root, const Shape& shape, const char* mkwad) {
+    Random random;
+    std::ofstream list(root / "wads.txt");
+    for (int i = 0; i < shape.wads; ++i) {
+        const int directory = i % shape.directories;
+        std::string dir = "c/WADS";
+        if (shape.directories > 1) {
+            dir += "/G" + std::to_string(directory / 10);
+            if (directory % 10 != 0) {
+                dir += "/S" + std::to_string(directory % 10);
+            }
+        }
+        const std::string file = dir + "/W" + std::to_string(i) + ".WAD";
+        int lumps = 1;
+        switch (shape.lumps) {
+        case LumpCounts::HeavyTail:
+            lumps = i == 7 ? 16313 : heavyTailCount(random);
+            break;
+        case LumpCounts::One:
+            lumps = 1;
+            break;
+        case LumpCounts::Huge:
+            lumps = 20000;
+            break;
+        }
+        list << file << shapedWad(random, lumps) << "\n";
+    }
+    list.close();
+    const std::string command =
+        "cd '" + root.string() + "' && '" + std::string(mkwad) + "' --from wads.txt";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "mkwad failed\n");
+        std::exit(1);
+    }
+    // mkwad reads words: a long name with blanks is given to its file afterwards.
+    if (shape.longNames) {
+        for (int i = 0; i < shape.wads; ++i) {
+            const int directory = i % shape.directories;
+            fs::path dir = root / "c/WADS";
+            if (shape.directories > 1) {
+                dir /= "G" + std::to_string(directory / 10);
+                if (directory % 10 != 0) {
+                    dir /= "S" + std::to_string(directory % 10);
+                }
+            }
+            fs::rename(dir / ("W" + std::to_string(i) + ".WAD"),
+                       dir / ("Community Megawad Project Volume " + std::to_string(i) + ".wad"));
+        }
+    }
+    fs::create_directories(root / "c/DOOM");
 }
 
 } // namespace benchcorpus

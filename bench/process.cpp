@@ -3,9 +3,13 @@
 // machine, and the median of the per-pair ratio taken.
 //
 // Prints, each with its goal:
-//   process-rebuild-warm     kestrel /R against floor -r, warm caches
+//   process-rebuild-warm     kestrel /R against floor -r, warm caches, with the spread of the
+//                            per-pair ratios (their lower and upper quartiles)
 //   process-rebuild-cold     the same with the caches dropped before every run (root only)
 //   process-rebuild-syscalls system calls per WAD file of kestrel /R (strace -c -f)
+//   process-rebuild-*-SHAPE  warm, cold and system calls again over each collection of another
+//                            shape (corpus.h: lumps per WAD from 1 to 20,000; 1, 28 and 300
+//                            directories; long names): the goals hold on every one
 //   process-startup          start-up to the first full screen in an 80x30 pty with a current
 //                            WAD info file, against floor -r plus reading that file
 //   process-peak-memory      the largest resident set of a start-up (getrusage of the child)
@@ -31,6 +35,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int WarmPairs = 31;
+constexpr int ShapeWarmPairs = 21;
 constexpr int ColdPairs = 11;
 constexpr int StartupPairs = 15;
 constexpr double QuietMs = 250; // no output for this long: the screen is complete
@@ -58,6 +64,12 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The value below which a share of the values lies (0.25: the lower quartile).
+double quantile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[static_cast<std::size_t>(share * (values.size() - 1))];
+}
+
 // The program measured: the build's kestrel, or another one named on the command line (an
 // older build, for figures before and after a change).
 std::string kestrelBinary = KESTREL_BINARY;
@@ -67,6 +79,7 @@ const char* verdict(bool met) {
 }
 
 struct Tree {
+    int wadCount = benchcorpus::WadCount;
     fs::path root;
     fs::path wads;  // the WAD directory tree
     fs::path start; // where kestrel is started: KESTREL.CFG and WADS.DSC
@@ -148,7 +161,8 @@ std::vector<std::string> floorScan(const Tree& tree) {
 
 // ---- The tree ------------------------------------------------------------------------------
 
-Tree buildTree() {
+// The project's own tree, or a collection of another shape.
+Tree buildTree(const benchcorpus::Shape* shape = nullptr) {
     char pattern[] = "/tmp/kestrel-bench-process-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -156,7 +170,12 @@ Tree buildTree() {
     }
     Tree tree;
     tree.root = pattern;
-    benchcorpus::buildCorpus(tree.root, KESTREL_MKWAD);
+    if (shape == nullptr) {
+        benchcorpus::buildCorpus(tree.root, KESTREL_MKWAD);
+    } else {
+        benchcorpus::buildShapedCollection(tree.root, *shape, KESTREL_MKWAD);
+        tree.wadCount = shape->wads;
+    }
     tree.wads = tree.root / "c/WADS";
     tree.start = tree.root / "c/DOOM";
     tree.infoFile = tree.start / "WADS.DSC";
@@ -178,14 +197,14 @@ void checkRuns(const Tree& tree) {
     runToEnd(kestrelRebuild(), tree.start, out.c_str(), err.c_str());
     const std::string info = readText(tree.infoFile);
     const auto lines = std::count(info.begin(), info.end(), '\n');
-    if (lines != benchcorpus::WadCount) {
+    if (lines != tree.wadCount) {
         std::fprintf(stderr, "kestrel /R wrote %ld lines: %s\n", static_cast<long>(lines),
                      readText(err).c_str());
         std::exit(1);
     }
     runToEnd(floorScan(tree), tree.start, out.c_str());
     const std::string summary = readText(out);
-    if (summary.find("files=1000 ") == std::string::npos ||
+    if (summary.find("files=" + std::to_string(tree.wadCount) + " ") == std::string::npos ||
         summary.find("broken=0") == std::string::npos) {
         std::fprintf(stderr, "floor: %s\n", summary.c_str());
         std::exit(1);
@@ -197,6 +216,8 @@ void checkRuns(const Tree& tree) {
 
 struct PairFigures {
     double ratio = 0;
+    double lowerRatio = 0; // quartiles of the per-pair ratios: the spread
+    double upperRatio = 0;
     double floorMs = 0;
     double kestrelMs = 0;
     long kestrelRssKb = 0;
@@ -228,8 +249,8 @@ PairFigures rebuildPairs(const Tree& tree, int pairs, bool cold) {
         floorTimes.push_back(floorMs);
         kestrelTimes.push_back(kestrelMs);
     }
-    return PairFigures{median(ratios), median(floorTimes), median(kestrelTimes),
-                       static_cast<long>(median(rss))};
+    return PairFigures{median(ratios),     quantile(ratios, 0.25), quantile(ratios, 0.75),
+                       median(floorTimes), median(kestrelTimes),   static_cast<long>(median(rss))};
 }
 
 // ---- System calls --------------------------------------------------------------------------
@@ -490,52 +511,83 @@ IdleFigures idleMenu(const Tree& tree, bool traced) {
     return figures;
 }
 
+// The rebuild's figures over one tree, each line named with the suffix: warm pairs, cold ones
+// when asked for (and root), and the system calls per WAD file against the floor's. The goal
+// for system calls is the floor's own count and 0.4 more per file (4.6 where the floor needs
+// 4.2): the info file, the configuration and the drive table are read, and the signals set.
+PairFigures measureRebuild(const Tree& tree, const std::string& suffix, int warmPairs, bool cold,
+                           bool traced) {
+    const char* name = suffix.c_str();
+    runToEnd(floorScan(tree), tree.start); // warm the caches for both
+    const PairFigures warm = rebuildPairs(tree, warmPairs, false);
+    std::printf("process-rebuild-warm%s: ratio %.2fx (quartiles %.2f-%.2f), median of %d pairs "
+                "(floor -r %.1f ms, kestrel /R %.1f ms) goal <= 1.5x: %s\n",
+                name, warm.ratio, warm.lowerRatio, warm.upperRatio, warmPairs, warm.floorMs,
+                warm.kestrelMs, verdict(warm.ratio <= 1.5));
+    if (cold && canDropCaches()) {
+        const PairFigures figures = rebuildPairs(tree, ColdPairs, true);
+        std::printf("process-rebuild-cold%s: ratio %.2fx (quartiles %.2f-%.2f), median of %d "
+                    "pairs (floor -r %.1f ms, kestrel /R %.1f ms) goal <= 1.15x: %s\n",
+                    name, figures.ratio, figures.lowerRatio, figures.upperRatio, ColdPairs,
+                    figures.floorMs, figures.kestrelMs, verdict(figures.ratio <= 1.15));
+        runToEnd(floorScan(tree), tree.start);
+    } else if (cold) {
+        std::printf("process-rebuild-cold%s: skipped, the caches can only be dropped by root "
+                    "(goal <= 1.15x)\n",
+                    name);
+    }
+    if (traced) {
+        const SyscallCount kestrel = tracedRun(tree, kestrelRebuild());
+        const SyscallCount floor = tracedRun(tree, floorScan(tree));
+        const double perWad = static_cast<double>(kestrel.calls) / tree.wadCount;
+        const double floorPerWad = static_cast<double>(floor.calls) / tree.wadCount;
+        if (tree.wadCount < benchcorpus::WadCount) {
+            // A few files: the calls made once per run outweigh those per file.
+            std::printf("process-rebuild-syscalls%s: %.2f per WAD (%ld calls: %s; floor %.2f per "
+                        "WAD) no goal for %d files\n",
+                        name, perWad, kestrel.calls, largestText(kestrel).c_str(), floorPerWad,
+                        tree.wadCount);
+        } else {
+            std::printf("process-rebuild-syscalls%s: %.2f per WAD (%ld calls: %s; floor %.2f per "
+                        "WAD) goal <= %.2f: %s\n",
+                        name, perWad, kestrel.calls, largestText(kestrel).c_str(), floorPerWad,
+                        floorPerWad + 0.4, verdict(perWad <= floorPerWad + 0.4));
+        }
+    } else {
+        std::printf("process-rebuild-syscalls%s: skipped, strace is not installed\n", name);
+    }
+    return warm;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {
         kestrelBinary = argv[1];
     }
+    const bool traced = haveStrace();
+    // The collections of other shapes first, each removed before the next is made.
+    for (const benchcorpus::Shape& shape : benchcorpus::Shapes) {
+        const Tree tree = buildTree(&shape);
+        checkRuns(tree);
+        const bool cold = std::string_view(shape.name) == "tail-28-dirs";
+        measureRebuild(tree, std::string("-") + shape.name, ShapeWarmPairs, cold, traced);
+        std::error_code ignored;
+        fs::remove_all(tree.root, ignored);
+    }
+
     const Tree tree = buildTree();
     checkRuns(tree);
-    runToEnd(floorScan(tree), tree.start); // warm the caches for both
-
-    const PairFigures warm = rebuildPairs(tree, WarmPairs, false);
-    std::printf("process-rebuild-warm: ratio %.2fx, median of %d pairs (floor -r %.1f ms, "
-                "kestrel /R %.1f ms) goal <= 1.5x: %s\n",
-                warm.ratio, WarmPairs, warm.floorMs, warm.kestrelMs, verdict(warm.ratio <= 1.5));
-    if (canDropCaches()) {
-        const PairFigures cold = rebuildPairs(tree, ColdPairs, true);
-        std::printf("process-rebuild-cold: ratio %.2fx, median of %d pairs (floor -r %.1f ms, "
-                    "kestrel /R %.1f ms) goal <= 1.2x: %s\n",
-                    cold.ratio, ColdPairs, cold.floorMs, cold.kestrelMs,
-                    verdict(cold.ratio <= 1.2));
-        runToEnd(floorScan(tree), tree.start);
-    } else {
-        std::printf("process-rebuild-cold: skipped, the caches can only be dropped by root "
-                    "(goal <= 1.2x)\n");
-    }
-    const bool traced = haveStrace();
-    if (traced) {
-        const SyscallCount kestrel = tracedRun(tree, kestrelRebuild());
-        const SyscallCount floor = tracedRun(tree, floorScan(tree));
-        const double perWad = static_cast<double>(kestrel.calls) / benchcorpus::WadCount;
-        std::printf("process-rebuild-syscalls: %.2f per WAD (%ld calls: %s; floor %.2f per WAD) "
-                    "goal <= 6: %s\n",
-                    perWad, kestrel.calls, largestText(kestrel).c_str(),
-                    static_cast<double>(floor.calls) / benchcorpus::WadCount, verdict(perWad <= 6));
-    } else {
-        std::printf("process-rebuild-syscalls: skipped, strace is not installed (goal <= 6)\n");
-    }
+    const PairFigures warm = measureRebuild(tree, "", WarmPairs, true, traced);
     std::printf("process-rebuild-peak-memory: %.1f MB max RSS of kestrel /R (no goal)\n",
                 static_cast<double>(warm.kestrelRssKb) / 1024.0);
 
     runToEnd(kestrelRebuild(), tree.start); // a current WAD info file
     const StartupFigures startup = startupPairs(tree);
     std::printf("process-startup: ratio %.2fx, median of %d pairs (floor -r and the info file "
-                "%.1f ms, kestrel to its last row drawn %.1f ms) goal <= 2x: %s\n",
+                "%.1f ms, kestrel to its last row drawn %.1f ms) goal <= 1x: %s\n",
                 startup.ratio, StartupPairs, startup.floorMs, startup.kestrelMs,
-                verdict(startup.ratio <= 2));
+                verdict(startup.ratio <= 1));
     const double peakMb = static_cast<double>(startup.peakRssKb) / 1024.0;
     std::printf("process-peak-memory: %.1f MB max RSS of a start-up to the menu "
                 "goal < 8 MB: %s\n",

@@ -45,6 +45,8 @@ struct WadDirectory {
 constexpr int MaxWadEntries = 1000;
 constexpr int MaxWadDirectories = 400;
 constexpr int MaxAutoIncludes = 5;
+// The smallest file that the search takes for a WAD: one that holds a WAD header.
+constexpr std::int32_t MinimumWadSize = 12;
 
 // Limits of the DOS texts that the records hold.
 constexpr std::size_t MaxDirectoryLength = 129;

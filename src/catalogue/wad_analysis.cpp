@@ -115,50 +115,109 @@ constexpr PackedPattern pack(const Pattern& pattern) {
     return packed;
 }
 
-// The patterns grouped by their first letter, each group in table order: a name can only match
-// a pattern that begins with its own first letter, so scanning its group finds the same first
-// match as scanning the whole table, in a few comparisons of one word each.
-struct PatternIndex {
-    std::array<PackedPattern, std::size(patterns)> packed{};
-    std::array<std::uint8_t, 27> groupStart{}; // group of letter L: [start[L], start[L + 1])
-};
+constexpr bool patternsHaveTwoLetters() {
+    for (const Pattern& pattern : patterns) {
+        if (pattern.prefix[0] == '\0' || pattern.prefix[1] == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(patternsHaveTwoLetters(), "the start table below looks at two characters");
 
-constexpr PatternIndex buildIndex() {
-    PatternIndex index;
-    std::size_t next = 0;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        index.groupStart[static_cast<std::size_t>(letter - 'A')] = static_cast<std::uint8_t>(next);
-        for (const Pattern& pattern : patterns) {
-            if (pattern.prefix[0] == letter) {
-                index.packed[next++] = pack(pattern);
+// The first two characters of a name choose the patterns it can match: every character that
+// stands first or second in a pattern has a code of its own (a-z that of A-Z), the end of the
+// name (a zero byte) has code 0, and every other byte shares code 1.
+constexpr std::size_t StartCodeCount = [] {
+    std::array<bool, 256> used{};
+    std::size_t count = 2;
+    for (const Pattern& pattern : patterns) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto c = static_cast<unsigned char>(pattern.prefix[i]);
+            count += used[c] ? 0 : 1;
+            used[c] = true;
+        }
+    }
+    return count;
+}();
+
+constexpr std::array<std::uint8_t, 256> startCodes = [] {
+    std::array<std::uint8_t, 256> codes{};
+    std::uint8_t next = 2;
+    for (const Pattern& pattern : patterns) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto c = static_cast<unsigned char>(pattern.prefix[i]);
+            if (codes[c] == 0) {
+                codes[c] = next++;
             }
         }
     }
-    index.groupStart[26] = static_cast<std::uint8_t>(next);
-    return index;
+    for (std::size_t c = 1; c < codes.size(); ++c) {
+        const auto folded = static_cast<unsigned char>(foldLetter(static_cast<char>(c)));
+        codes[c] = codes[folded] != 0 ? codes[folded] : 1;
+    }
+    codes[0] = 0;
+    return codes;
+}();
+
+// The patterns in groups by their first two characters, each group in table order, so that
+// scanning a name's group finds the same first match as scanning the whole table. A group whose
+// first pattern is two characters long is decided by them alone: that pattern matches first.
+struct StartGroup {
+    std::uint8_t begin = 0;
+    std::uint8_t count = 0;
+    bool decided = false;
+    bool hasLong = false; // a pattern of the group is longer than four characters
+};
+
+struct StartTable {
+    std::array<PackedPattern, std::size(patterns)> packed{};
+    std::array<StartGroup, StartCodeCount * StartCodeCount> groups{};
+};
+
+constexpr StartTable buildStartTable() {
+    StartTable table;
+    std::size_t next = 0;
+    for (std::size_t group = 0; group < table.groups.size(); ++group) {
+        StartGroup& start = table.groups[group];
+        start.begin = static_cast<std::uint8_t>(next);
+        for (const Pattern& pattern : patterns) {
+            const std::size_t code0 = startCodes[static_cast<unsigned char>(pattern.prefix[0])];
+            const std::size_t code1 = startCodes[static_cast<unsigned char>(pattern.prefix[1])];
+            if (code0 * StartCodeCount + code1 != group) {
+                continue;
+            }
+            if (start.count == 0) {
+                start.decided = pattern.prefix[2] == '\0';
+            }
+            start.hasLong = start.hasLong || std::char_traits<char>::length(pattern.prefix) > 4;
+            table.packed[next++] = pack(pattern);
+            ++start.count;
+        }
+    }
+    return table;
 }
 
-constexpr PatternIndex patternIndex = buildIndex();
-static_assert(patternIndex.groupStart[26] == std::size(patterns));
+constexpr StartTable startTable = buildStartTable();
 
 constexpr std::uint64_t EveryByte(std::uint8_t value) {
     return 0x0101010101010101ULL * value;
 }
 
-// The name's bytes up to its first zero (all 8 when there is none), letters a-z folded to upper
-// case: eight bytes at once.
-std::uint64_t packedName(const unsigned char* nameBytes) {
+// A name's eight bytes as one word, the first character in the lowest byte.
+std::uint64_t rawName(const unsigned char* nameBytes) {
     std::uint64_t word = 0;
     std::memcpy(&word, nameBytes, LumpNameSize);
     if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word); // the first character in the lowest byte
+        word = __builtin_bswap64(word);
     }
-    // The lowest byte whose high bit is set here is the first zero byte of the word.
-    const std::uint64_t zeros = (word - EveryByte(0x01)) & ~word & EveryByte(0x80);
-    if (zeros != 0) {
-        const int keptBits = std::countr_zero(zeros) & ~7;
-        word &= keptBits == 0 ? 0 : (~std::uint64_t{0} >> (64 - keptBits));
-    }
+    return word;
+}
+
+// The name's eight bytes with letters a-z folded to upper case, eight bytes at once. Bytes after
+// a zero byte are not cleared: a pattern that reaches past the name's end has a letter where the
+// name has its zero, so no comparison of a pattern's bytes depends on them.
+std::uint64_t foldedName(std::uint64_t word) {
     // A byte is a lower-case letter when its low seven bits lie in 'a'..'z' and its high bit is
     // clear; no sum below carries into the next byte.
     const std::uint64_t low7 = word & EveryByte(0x7F);
@@ -168,20 +227,107 @@ std::uint64_t packedName(const unsigned char* nameBytes) {
     return word - (lower >> 2); // 0x80 >> 2 is the 0x20 between the cases
 }
 
-const Effect* firstMatch(std::uint64_t name) {
-    const auto first = static_cast<char>(name & 0xFF);
-    if (first < 'A' || first > 'Z') {
-        return nullptr;
+// The names that are a pattern exactly, as they stand in the file (upper case, zeros after
+// their end): the map markers and map data lumps that make up most of a map WAD, and the other
+// markers. Their class is taken from a table made at compile time by scanning the ordered
+// pattern list, with one hash and usually one comparison; any other name goes by its group.
+struct ExactName {
+    std::uint64_t raw = 0; // 0: an empty slot (no pattern is empty)
+    Effect effect;
+};
+constexpr std::size_t ExactSlots = 256;
+
+constexpr std::size_t exactSlotOf(std::uint64_t raw) {
+    return static_cast<std::size_t>((raw * 0x9E3779B97F4A7C15ULL) >> 56);
+}
+
+// The effect of the first pattern of the list that the name (an exact pattern) begins with.
+constexpr Effect orderedScanEffect(const char* name) {
+    for (const Pattern& pattern : patterns) {
+        std::size_t i = 0;
+        while (pattern.prefix[i] != '\0' && pattern.prefix[i] == name[i]) {
+            ++i;
+        }
+        if (pattern.prefix[i] == '\0') {
+            return pattern.effect;
+        }
     }
-    const auto group = static_cast<std::size_t>(first - 'A');
-    for (std::size_t i = patternIndex.groupStart[group]; i < patternIndex.groupStart[group + 1];
-         ++i) {
-        const PackedPattern& pattern = patternIndex.packed[i];
-        if ((name & pattern.mask) == pattern.word) {
-            return &pattern.effect;
+    return Effect{};
+}
+
+constexpr std::array<ExactName, ExactSlots> exactNames = [] {
+    std::array<ExactName, ExactSlots> table{};
+    for (const Pattern& pattern : patterns) {
+        const std::uint64_t raw = pack(pattern).word;
+        std::size_t slot = exactSlotOf(raw);
+        while (table[slot].raw != 0 && table[slot].raw != raw) {
+            slot = (slot + 1) % ExactSlots;
+        }
+        table[slot] = ExactName{raw, orderedScanEffect(pattern.prefix)};
+    }
+    return table;
+}();
+
+// The exact pattern that the name is, or nullptr.
+[[gnu::always_inline]] inline const Effect* exactMatch(std::uint64_t raw) {
+    for (std::size_t slot = exactSlotOf(raw); exactNames[slot].raw != 0;
+         slot = (slot + 1) % ExactSlots) {
+        if (exactNames[slot].raw == raw) {
+            return &exactNames[slot].effect;
         }
     }
     return nullptr;
+}
+
+// The bytes of a name (as a raw word) that decide its class: its first two, four or all eight.
+constexpr std::uint64_t FirstTwo = 0xFFFF;
+constexpr std::uint64_t FirstFour = 0xFFFF'FFFF;
+constexpr std::uint64_t AllEight = ~std::uint64_t{0};
+
+// The first pattern of the table that a name begins with (nullptr for none), and which of the
+// name's bytes decide that: every name that agrees with it there has the same first match.
+struct Match {
+    const Effect* effect = nullptr;
+    std::uint64_t deciding = AllEight;
+};
+
+// The group of the name's first two characters, and within it one masked comparison per
+// pattern. The name's first four bytes decide when no long pattern of its group (longer than
+// four characters) begins with those four; all eight when one does.
+[[gnu::always_inline]] inline Match firstMatch(std::uint64_t raw) {
+    if (const Effect* exact = exactMatch(raw)) {
+        return {exact, AllEight};
+    }
+    const StartGroup group =
+        startTable.groups[startCodes[raw & 0xFF] * StartCodeCount + startCodes[(raw >> 8) & 0xFF]];
+    if (group.decided) {
+        return {&startTable.packed[group.begin].effect, FirstTwo};
+    }
+    if (group.count == 0) {
+        return {nullptr, FirstTwo};
+    }
+    const std::uint64_t name = foldedName(raw);
+    const PackedPattern* const begin = &startTable.packed[group.begin];
+    const PackedPattern* const end = begin + group.count;
+    if (!group.hasLong) {
+        for (const PackedPattern* pattern = begin; pattern != end; ++pattern) {
+            if ((name & pattern->mask) == pattern->word) {
+                return {&pattern->effect, FirstFour};
+            }
+        }
+        return {nullptr, FirstFour};
+    }
+    Match match{nullptr, FirstFour};
+    for (const PackedPattern* pattern = end; pattern != begin;) {
+        --pattern;
+        if ((name & pattern->mask) == pattern->word) {
+            match.effect = &pattern->effect;
+        }
+        if (pattern->mask > FirstFour && ((name ^ pattern->word) & FirstFour) == 0) {
+            match.deciding = AllEight;
+        }
+    }
+    return match;
 }
 
 std::int32_t littleEndian32(const unsigned char* bytes) {
@@ -202,122 +348,86 @@ struct Contribution {
     std::uint32_t maps = 0;
 };
 
-// What a lump of one name contributes: its pattern's kind and map, or graphics when no pattern
-// matches and the lump has data (markers stored at position 0 do not count).
-struct NameClass {
-    std::uint32_t maps = 0;
-    std::uint8_t kinds = 0;
-    std::uint8_t graphicsWithData = 0; // KindGraphics or 0
-};
-
-NameClass classOfName(std::uint64_t name) {
-    if (const Effect* effect = firstMatch(name)) {
-        return {effect->maps, effect->kinds, 0};
+// The end of the run of entries from entry on whose names have the first sizeof(Word) bytes of
+// the name at run: four entries compared at a time where four are left.
+template <typename Word>
+[[gnu::always_inline]] inline const unsigned char*
+runEndOf(const unsigned char* entry, const unsigned char* end, const unsigned char* run) {
+    const auto wordAt = [](const unsigned char* at) {
+        Word word = 0;
+        std::memcpy(&word, at + 8, sizeof word);
+        return word;
+    };
+    const Word key = wordAt(run);
+    // Most runs of names that are not frames or patches end at once.
+    if (entry == end || wordAt(entry) != key) {
+        return entry;
     }
-    return {0, 0, name != 0 ? std::uint8_t{KindGraphics} : std::uint8_t{0}};
-}
-
-void addClass(const NameClass& nameClass, const unsigned char* directoryEntry,
-              Contribution& contribution) {
-    contribution.maps |= nameClass.maps;
-    contribution.kinds |= nameClass.kinds;
-    if (littleEndian32(directoryEntry) != 0) {
-        contribution.kinds |= nameClass.graphicsWithData;
-    }
-}
-
-// The first four bytes of a long pattern (PLAYPAL, LINEDEFS, ...): a name that begins with one
-// of them needs its later bytes to be classified.
-constexpr std::uint32_t firstFourOf(const Pattern& pattern) {
-    std::uint32_t word = 0;
-    for (std::size_t i = 0; i < 4 && pattern.prefix[i] != '\0'; ++i) {
-        word |= std::uint32_t{static_cast<unsigned char>(pattern.prefix[i])} << (8 * i);
-    }
-    return word;
-}
-
-constexpr bool isLongPattern(const Pattern& pattern) {
-    return std::char_traits<char>::length(pattern.prefix) > 4;
-}
-
-constexpr std::size_t LongPatternCount = static_cast<std::size_t>(
-    std::count_if(std::begin(patterns), std::end(patterns), isLongPattern));
-
-constexpr std::array<std::uint32_t, LongPatternCount> longPatternStarts = [] {
-    std::array<std::uint32_t, LongPatternCount> starts{};
-    std::size_t next = 0;
-    for (const Pattern& pattern : patterns) {
-        if (isLongPattern(pattern)) {
-            starts[next++] = firstFourOf(pattern);
+    entry += DirectoryEntrySize;
+    while (end - entry >= std::ptrdiff_t{4 * DirectoryEntrySize}) {
+        const Word differ =
+            static_cast<Word>((wordAt(entry) ^ key) | (wordAt(entry + DirectoryEntrySize) ^ key) |
+                              (wordAt(entry + 2 * DirectoryEntrySize) ^ key) |
+                              (wordAt(entry + 3 * DirectoryEntrySize) ^ key));
+        if (differ != 0) {
+            break;
         }
+        entry += 4 * DirectoryEntrySize;
     }
-    return starts;
-}();
-
-// The first four bytes of a name (folded) decide its class when no long pattern begins with
-// them: every pattern that can then match looks at those four bytes alone.
-bool firstFourDecide(std::uint32_t folded) {
-    return std::find(longPatternStarts.begin(), longPatternStarts.end(), folded) ==
-           longPatternStarts.end();
-}
-
-// The classes of names seen before, by the name's eight bytes as they stand in the file: a
-// map's lumps repeat in every map, and so do many names across the WADs of one search. A slot
-// holds the last name that hashed to it.
-struct KnownName {
-    std::uint64_t raw = 0;
-    std::uint32_t foldedFirstFour = 0;
-    bool filled = false;
-    NameClass nameClass;
-};
-constexpr std::size_t KnownNameSlots = 256;
-std::array<KnownName, KnownNameSlots> knownNames;
-
-const KnownName& knownName(const unsigned char* nameBytes) {
-    std::uint64_t raw = 0;
-    std::memcpy(&raw, nameBytes, LumpNameSize);
-    KnownName& slot = knownNames[(raw * 0x9E3779B97F4A7C15ULL) >> 56];
-    if (!slot.filled || slot.raw != raw) {
-        const std::uint64_t name = packedName(nameBytes);
-        slot = KnownName{raw, static_cast<std::uint32_t>(name), true, classOfName(name)};
+    while (entry != end && wordAt(entry) == key) {
+        entry += DirectoryEntrySize;
     }
-    return slot;
+    return entry;
 }
 
-std::uint32_t rawFirstFourOf(const unsigned char* directoryEntry) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, directoryEntry + 8, sizeof word);
-    return word;
+// The end of the run of entries from entry on whose names agree with the name at run in the
+// bytes that decide its class.
+[[gnu::always_inline]] inline const unsigned char* runEnd(const unsigned char* entry,
+                                                          const unsigned char* end,
+                                                          const unsigned char* run,
+                                                          std::uint64_t deciding) {
+    switch (deciding) {
+    case FirstTwo:
+        return runEndOf<std::uint16_t>(entry, end, run);
+    case FirstFour:
+        return runEndOf<std::uint32_t>(entry, end, run);
+    default:
+        return runEndOf<std::uint64_t>(entry, end, run);
+    }
 }
 
-// Classifies the entries of one block of the directory. Runs of lumps whose names share their
-// first four bytes are the bulk of a large WAD (a sprite's frames, a set of flats or wall
-// patches): when those four bytes decide the class, the rest of the run only has to show
-// whether one of its lumps has data, which matters to graphics alone.
+// Classifies the entries of one block of the directory. Each name is looked at once: a name
+// that agrees with the one before it in the bytes that decided that one's class has its class
+// too, so a run of such names (a sprite's frames, a set of flats or wall patches: the bulk of a
+// large WAD) is classified by its first, and the rest of the run only has to show whether one
+// of its lumps has data, which matters to graphics alone. A lump adds its pattern's kind and
+// map, or graphics when no pattern matches, the name is not empty and the lump has data
+// (markers stored at position 0 do not count).
 void classifyBlock(const unsigned char* block, std::size_t count, Contribution& contribution) {
-    std::size_t i = 0;
-    while (i < count) {
-        const unsigned char* first = block + i * DirectoryEntrySize;
-        const KnownName& known = knownName(first + 8);
-        addClass(known.nameClass, first, contribution);
-        ++i;
-        const std::uint32_t rawFirstFour = rawFirstFourOf(first);
-        if (i == count || rawFirstFourOf(first + DirectoryEntrySize) != rawFirstFour ||
-            !firstFourDecide(known.foldedFirstFour)) {
-            continue;
-        }
-        bool anyData = false;
-        for (; i < count; ++i) {
-            const unsigned char* lump = block + i * DirectoryEntrySize;
-            if (rawFirstFourOf(lump) != rawFirstFour) {
-                break;
+    std::uint8_t kinds = 0;
+    std::uint32_t maps = 0;
+    const unsigned char* const end = block + count * DirectoryEntrySize;
+    const unsigned char* entry = block;
+    while (entry != end) {
+        const unsigned char* const run = entry;
+        const std::uint64_t raw = rawName(run + 8);
+        const Match match = firstMatch(raw);
+        entry += DirectoryEntrySize;
+        if (match.effect != nullptr) {
+            kinds |= match.effect->kinds;
+            maps |= match.effect->maps;
+        } else if ((raw & 0xFF) != 0 && (kinds & KindGraphics) == 0) {
+            bool data = littleEndian32(run) != 0;
+            while (!data && entry != end && runEnd(entry, end, run, match.deciding) != entry) {
+                data = littleEndian32(entry) != 0;
+                entry += DirectoryEntrySize;
             }
-            anyData = anyData || littleEndian32(lump) != 0;
+            kinds |= data ? std::uint8_t{KindGraphics} : std::uint8_t{0};
         }
-        if (anyData) {
-            contribution.kinds |= known.nameClass.graphicsWithData;
-        }
+        entry = runEnd(entry, end, run, match.deciding);
     }
+    contribution.kinds |= kinds;
+    contribution.maps |= maps;
 }
 
 // The file stays open only while the analysis reads it: the fatal end of a damaged file
@@ -334,10 +444,24 @@ struct OpenWad {
     core::fatalError(1, core::msg::ErrorReading, entry.fileName.c_str());
 }
 
+// What the analysis of an open file made of it.
+enum class Analysed : std::uint8_t {
+    Done,
+    NoWadFile, // a file opened on its listed type that is no regular file, or under 12 bytes
+};
+
+// Before a file opened on its listed type alone (its size unknown) is said to be damaged, its
+// status shows that it is the regular file it was listed as: one that is not (it was replaced
+// after the listing) is left out as a find that stat'ed it would have left it out.
+bool isRegularFile(platform::BlockFile& file) {
+    return file.size >= 0 || platform::checkBlockFile(file);
+}
+
 // The directory in blocks of BlockEntries entries: a few reads even for the largest WADs, and
-// a buffer of fixed size whatever the file claims.
-void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
-                   std::int32_t lumpCount) {
+// a buffer of fixed size whatever the file claims. A block that comes back short passes the end
+// of the file.
+Analysed readDirectory(platform::BlockFile& file, WadEntry& entry, std::int64_t offset,
+                       std::int32_t lumpCount) {
     Contribution contribution;
     std::int64_t done = 0;
     while (done < lumpCount) {
@@ -346,6 +470,9 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
         const std::size_t bytes = count * DirectoryEntrySize;
         if (platform::readBlockAt(file, offset + done * std::int64_t{DirectoryEntrySize},
                                   directoryBlock.data(), bytes) != bytes) {
+            if (!isRegularFile(file)) {
+                return Analysed::NoWadFile;
+            }
             failReading(entry);
         }
         classifyBlock(directoryBlock.data(), count, contribution);
@@ -353,44 +480,62 @@ void readDirectory(const platform::BlockFile& file, WadEntry& entry, std::int64_
     }
     entry.contentKinds = contribution.kinds;
     entry.mapMask = contribution.maps;
+    return Analysed::Done;
 }
 
 // The header in one read, the directory in as few as its size allows. A directory that claims
 // more lumps than any real WAD holds, or that would pass the end of the file, fails before any
 // of it is read: a sparse file claiming two billion lumps would otherwise be read for minutes.
-// A count of zero or below reads nothing.
-void analyseOpenWad(const platform::BlockFile& file, WadEntry& entry) {
+// A count of zero or below reads nothing. Of a file opened on its listed type alone the size is
+// not known: a header that comes back short shows a file under 12 bytes (which the search does
+// not take) once its status is taken, and a directory that passes the end of the file fails at
+// the block read that comes back short.
+Analysed analyseOpenWad(platform::BlockFile& file, WadEntry& entry) {
+    const bool sizeKnown = file.size >= 0;
     unsigned char header[HeaderSize];
     if (platform::readBlockAt(file, 0, header, HeaderSize) != HeaderSize) {
+        if (!sizeKnown && (!platform::checkBlockFile(file) || file.size < MinimumWadSize)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
     if (!isWadIdentification(header)) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         core::fatalError(1, core::msg::NotAWad, entry.fileName.c_str());
     }
     const std::int32_t lumpCount = littleEndian32(header + 4);
     const std::int64_t offset = littleEndian32(header + 8);
     if (offset < 0) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
     entry.contentKinds = 0;
     entry.mapMask = 0;
     if (lumpCount <= 0) {
-        return;
+        return Analysed::Done;
     }
     if (lumpCount > MaxLumpCount ||
-        offset + std::int64_t{lumpCount} * std::int64_t{DirectoryEntrySize} > file.size) {
+        (sizeKnown &&
+         offset + std::int64_t{lumpCount} * std::int64_t{DirectoryEntrySize} > file.size)) {
+        if (!isRegularFile(file)) {
+            return Analysed::NoWadFile;
+        }
         failReading(entry);
     }
-    readDirectory(file, entry, offset, lumpCount);
+    return readDirectory(file, entry, offset, lumpCount);
 }
 
 } // namespace
 
-void analyseOpenedWad(std::int16_t index, platform::BlockFile& file) {
+bool analyseOpenedWad(std::int16_t index, platform::BlockFile& file) {
     OpenWad wad;
     wad.file = file;
     file = platform::BlockFile{};
-    analyseOpenWad(wad.file, *entries[static_cast<std::size_t>(index)]);
+    return analyseOpenWad(wad.file, *entries[static_cast<std::size_t>(index)]) == Analysed::Done;
 }
 
 void analyseWad(std::int16_t index, bool changeDirectory) {
@@ -409,6 +554,7 @@ void analyseWad(std::int16_t index, bool changeDirectory) {
         if (!platform::openBlockFile(entry.fileName, wad.file)) {
             core::fatalError(1, core::msg::ErrorOpening, entry.fileName.c_str());
         }
+        // Opened by name, its size taken: it is a regular file, and the analysis is done.
         analyseOpenWad(wad.file, entry);
     }
     if (changeDirectory) {

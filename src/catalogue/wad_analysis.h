@@ -12,7 +12,9 @@ namespace catalogue {
 void analyseWad(std::int16_t index, bool changeDirectory);
 
 // Analyses entries[index] from its file, open already in the current directory; the file is
-// closed afterwards, also when the analysis ends the run.
-void analyseOpenedWad(std::int16_t index, platform::BlockFile& file);
+// closed afterwards, also when the analysis ends the run. False when a file that the search
+// opened on its listed type alone (its size unknown) turns out to be no file the search takes:
+// no longer a regular file, or under 12 bytes; the entry is then to be dropped.
+bool analyseOpenedWad(std::int16_t index, platform::BlockFile& file);
 
 } // namespace catalogue

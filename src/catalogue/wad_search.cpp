@@ -2,6 +2,7 @@
 // and the subdirectories of /S directories join the end of the directory list.
 #include "catalogue/wad_search.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint8_t WadFileMask = platform::AttrReadOnly | platform::AttrHidden |
                                      platform::AttrSystem | platform::AttrArchive; // 0x27
 constexpr std::uint8_t SubdirectoryMask = WadFileMask | platform::AttrDirectory;   // 0x37
-constexpr std::int32_t MinimumWadSize = 12;                                        // a WAD header
 
 // DOOM's own IWADs in the current directory are not add-ons; elsewhere they are listed.
 bool isSkippedIwad(const WadDirectory& directory, const std::string& name) {
@@ -42,7 +42,10 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
     entry->identity = found.identity;
     entries[static_cast<std::size_t>(entryCount)] = std::move(entry);
     if (file != nullptr) {
-        analyseOpenedWad(entryCount, *file);
+        if (!analyseOpenedWad(entryCount, *file)) {
+            entries[static_cast<std::size_t>(entryCount)].reset();
+            return;
+        }
     } else if (core::start.rebuildInfo) {
         analyseWad(entryCount, false);
     }
@@ -55,9 +58,14 @@ void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found
 void addRebuiltWadFile(const WadDirectory& directory, const platform::FindState& search,
                        platform::FoundFile& found) {
     platform::BlockFile file;
-    switch (platform::openFoundFile(search, found, WadFileMask, file)) {
+    // The analysis reads the header and the directory, which show where the file ends and
+    // whether it is one: the open takes the listing's word for its type and identity.
+    switch (
+        platform::openFoundFile(search, found, WadFileMask, file, platform::OpenCheck::Listing)) {
     case platform::FoundOpen::Opened:
-        if (found.size >= MinimumWadSize) {
+        // A file opened on its listed type alone has no size yet: its analysis takes it from
+        // the header's read, and leaves out a file under 12 bytes.
+        if (file.size < 0 || found.size >= MinimumWadSize) {
             addWadEntry(directory, found, &file);
         } else {
             platform::closeBlockFile(file);
@@ -115,23 +123,29 @@ struct SearchedDirectories {
     using Key = std::pair<std::uint64_t, std::uint64_t>;
     std::set<Key> entered;
     std::set<Key> queued;
+    // The subdirectories queued by the identity their listing gave, by their number: the one a
+    // directory shows when entered is queued too, should they differ (a mount point).
+    std::map<int, Key> listed;
 
     static Key keyOf(const platform::FileIdentity& identity) {
         return {identity.device, identity.inode};
     }
 };
 
-// A subdirectory that the find left unchecked is stat'ed here for its identity; one that cannot
-// be is left out, as a find that stat'ed it would have left it out.
-void addSubdirectory(const WadDirectory& parent, const platform::FoundFile& found,
-                     SearchedDirectories& searched) {
+// A subdirectory that the find left unchecked takes its identity from the listing where the
+// platform gives one, else from a stat here; one that cannot be stat'ed is left out, as a find
+// that stat'ed it would have left it out (one taken on its listing that is gone when its turn
+// comes is left out then).
+void addSubdirectory(const WadDirectory& parent, const platform::FindState& search,
+                     const platform::FoundFile& found, SearchedDirectories& searched) {
     const std::string path = joinedPath(parent.path, found.name);
     // A path longer than DOS can hold cannot be changed into: that subdirectory is left out.
     if (path.size() > MaxDirectoryLength) {
         return;
     }
     platform::FileIdentity identity;
-    const bool known = platform::directoryIdentityOf(found.name, identity);
+    const bool listed = platform::listedDirectoryIdentity(search, found, identity);
+    const bool known = listed || platform::directoryIdentityOf(found.name, identity);
     if (!known && !found.checked) {
         return;
     }
@@ -149,6 +163,9 @@ void addSubdirectory(const WadDirectory& parent, const platform::FoundFile& foun
     record->path = path;
     record->searchSubdirs = 1;
     wadDirectories[static_cast<std::size_t>(wadDirectoryCount)] = std::move(record);
+    if (listed) {
+        searched.listed.emplace(wadDirectoryCount, SearchedDirectories::keyOf(identity));
+    }
     ++wadDirectoryCount;
 }
 
@@ -162,18 +179,24 @@ void collectSubdirectories(const WadDirectory& directory, SearchedDirectories& s
         if ((found.attributes & platform::AttrDirectory) == 0 || found.name.starts_with('.')) {
             continue;
         }
-        addSubdirectory(directory, found, searched);
+        addSubdirectory(directory, search, found, searched);
     }
 }
 
 // A subdirectory (found, not configured) that the search has entered with /S before is not
 // searched again; a configured directory always is, as the configuration lists it.
-bool isSearchedBefore(const WadDirectory& directory, bool found, SearchedDirectories& searched) {
+bool isSearchedBefore(int index, const WadDirectory& directory, bool found,
+                      SearchedDirectories& searched) {
     platform::FileIdentity identity;
     if (directory.searchSubdirs != 1 || !platform::directoryIdentityOf(".", identity)) {
         return false;
     }
-    const bool before = !searched.entered.insert(SearchedDirectories::keyOf(identity)).second;
+    const SearchedDirectories::Key key = SearchedDirectories::keyOf(identity);
+    if (searched.listed.contains(index)) {
+        // Queued by its listing's identity: its own now stands for it too.
+        searched.queued.insert(key);
+    }
+    const bool before = !searched.entered.insert(key).second;
     return found && before;
 }
 
@@ -205,8 +228,8 @@ bool isAbsolute(const std::string& path) {
     return !path.empty() && path.front() == '\\';
 }
 
-void searchDirectory(const WadDirectory& directory, bool found, SearchedDirectories& searched,
-                     StartDirectories& starts) {
+void searchDirectory(int index, const WadDirectory& directory, bool found,
+                     SearchedDirectories& searched, StartDirectories& starts) {
     if (directory.drive != 0) {
         platform::selectDrive(directory.drive);
         if (platform::currentDrive() != directory.drive) {
@@ -224,9 +247,18 @@ void searchDirectory(const WadDirectory& directory, bool found, SearchedDirector
             platform::changeDirectory(start);
         }
     } else if (!platform::changeDirectory(target)) {
+        if (found && searched.listed.contains(index)) {
+            // A subdirectory queued on its listing that is gone now: left out, as the stat that
+            // its listing stood for would have left it out.
+            platform::releaseDirectory();
+            if (directory.drive != 0) {
+                platform::selectDrive(core::start.startDrive);
+            }
+            return;
+        }
         core::fatalError(1, "%s", core::msg::NoWadDirDirectory);
     }
-    if (!isSearchedBefore(directory, found, searched)) {
+    if (!isSearchedBefore(index, directory, found, searched)) {
         collectWadFiles(directory);
         if (directory.searchSubdirs == 1) {
             collectSubdirectories(directory, searched);
@@ -247,7 +279,7 @@ void searchWadDirectories() {
     SearchedDirectories searched;
     StartDirectories starts;
     for (int i = 0; i < wadDirectoryCount; ++i) {
-        searchDirectory(*wadDirectories[static_cast<std::size_t>(i)], i >= configured, searched,
+        searchDirectory(i, *wadDirectories[static_cast<std::size_t>(i)], i >= configured, searched,
                         starts);
     }
     starts.restore();

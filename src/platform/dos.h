@@ -113,9 +113,22 @@ bool findNext(FindState& state, FoundFile& found);
 
 // What openFoundFile made of a found file.
 enum class FoundOpen : std::uint8_t {
-    Opened, // open for block reads; found has its attributes, size and identity
+    Opened, // open for block reads; found has its attributes, size and identity (but see
+            // openFoundFile for a file opened on its listed type alone)
     Gone,   // a find that stat'ed it would have left it out
     Listed, // a find would have listed it, as found now is; not opened: open it by name
+};
+
+// What openFoundFile looks at on disk for a plain file that it opens.
+enum class OpenCheck : std::uint8_t {
+    Stat, // the open file is stat'ed: found has its attributes, size and identity
+    // For a caller whose reads show where the file ends and whether it is a file at all: where
+    // the directory is held and its file system's listing gives the identity that a stat gives
+    // (see the host layer), a plain file is opened on its listed type alone, without a stat.
+    // found then has its listed identity and attributes (archive, hidden by its name; read-only
+    // is not looked at) and size 0, the file size -1: checkBlockFile takes its status when its
+    // reads do not find what they expect. Anywhere else it is Stat.
+    Listing,
 };
 
 // Opens a plain file that the find of state left unchecked for block reads, checking it as a
@@ -123,7 +136,7 @@ enum class FoundOpen : std::uint8_t {
 // the plain file it was listed as (it cannot be opened, or it has become a link) is checked as
 // that find would have and not opened; a file that was checked already is Listed as it is.
 FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t attributeMask,
-                        BlockFile& file);
+                        BlockFile& file, OpenCheck check = OpenCheck::Stat);
 
 // Holds the directory that a DOS path leads to open until releaseDirectory, for a caller that
 // works through it: its names are read, and its entries stat'ed and opened, relative to it, and a
@@ -148,6 +161,15 @@ bool identityOf(std::string_view dosPath, FileIdentity& identity);
 // The identity of the directory that a DOS path leads to now (links followed); false when it
 // is not a directory that is there.
 bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity);
+
+// The identity that the listing gives a subdirectory (not a link) that the find of state found,
+// without a stat: where the directory searched is held and its device's listings give the
+// identities a stat gives (see OpenCheck::Listing). False otherwise; ask directoryIdentityOf
+// then. That it is still there is for its use to show, and a directory on which another file
+// system is mounted is listed with the identity of the directory beneath it, which its own stat
+// does not give.
+bool listedDirectoryIdentity(const FindState& state, const FoundFile& found,
+                             FileIdentity& identity);
 
 // The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
 // for the drive's current directory, "\" for the current drive's root): empty when the entry
@@ -232,11 +254,19 @@ std::filesystem::path hostPathOf(std::string_view dosPath);
 // ---- Block files ---------------------------------------------------------------------------
 
 // A regular file read in a few large pieces at given offsets, straight into the caller's
-// buffer: a WAD's header and lump directory, the WAD info file. Its size is taken at the open.
+// buffer: a WAD's header and lump directory, the WAD info file. Its size is taken at the open,
+// but for a file that openFoundFile opened on its listed type alone: its size is -1 until
+// checkBlockFile, and its reads show where it ends.
 struct BlockFile {
     int descriptor = -1;
     std::int64_t size = 0;
 };
+
+// Takes the status of an open block file: its size, and whether it is the regular file it was
+// opened as. False when it is not (it was replaced by a device, fifo or directory after it was
+// listed), or cannot be stat'ed; the caller then treats it as a find that stat'ed it would have
+// (left out).
+bool checkBlockFile(BlockFile& file);
 
 // Opens a regular file for block reads; false when it cannot be opened or is not a regular
 // file (a device, fifo or directory is never opened).

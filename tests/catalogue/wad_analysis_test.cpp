@@ -254,6 +254,62 @@ TEST_F(WadAnalysis, RunsOfAlikeNamesGiveWhatEachNameGives) {
     }
 }
 
+// Names made of the patterns' own first characters, cut and extended at random, in both cases
+// and with bytes that no pattern has (digits, '_', '[', bytes of 128 and above), in runs that
+// share their first two, four or all of their characters: the first match of the ordered list
+// decides every one of them.
+TEST_F(WadAnalysis, NamesAtRandomGiveWhatTheOrderedListGives) {
+    const std::vector<ReferencePattern> patterns = referencePatterns();
+    const std::string extra = "AaEeMmPpSs19_[\xC3\xA9";
+    std::mt19937 random(20270114);
+    const auto below = [&](std::size_t limit) {
+        return static_cast<std::size_t>(random() % limit);
+    };
+    const auto randomName = [&] {
+        std::string name = patterns[below(patterns.size())].prefix;
+        name.resize(below(name.size() + 1));
+        while (name.size() < 8 && below(3) != 0) {
+            name += extra[below(extra.size())];
+        }
+        for (char& c : name) {
+            if (c >= 'A' && c <= 'Z' && below(4) == 0) {
+                c = static_cast<char>(c + 32);
+            }
+        }
+        return name;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string description;
+        std::uint8_t kinds = 0;
+        std::uint32_t maps = 0;
+        std::string name = randomName();
+        for (std::size_t lumps = 1 + below(12); lumps > 0; --lumps) {
+            if (below(3) == 0) {
+                // The next name shares the first two, four or all characters of this one.
+                const std::size_t kept = std::vector<std::size_t>{2, 4, 8}[below(3)];
+                const std::string next = randomName();
+                name = (name.substr(0, kept) + next).substr(0, 8);
+            } else {
+                name = randomName();
+            }
+            if (name.empty()) {
+                continue;
+            }
+            const bool hasData = below(3) != 0;
+            description += " " + name + (hasData ? ":4" : "@0");
+            addReferenceClass(patterns, name, hasData, kinds, maps);
+        }
+        if (description.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(description);
+        WadEntry& entry = wad(description);
+        analyseWad(0, false);
+        EXPECT_EQ(entry.contentKinds, kinds);
+        EXPECT_EQ(entry.mapMask, maps);
+    }
+}
+
 TEST_F(WadAnalysis, TwoCallsGiveTheSameResult) {
     WadEntry& entry = wad("E1M2 DSPISTOL:10 TITLEPIC:20");
     analyseWad(0, false);

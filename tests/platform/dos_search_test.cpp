@@ -1,6 +1,8 @@
 // Find-first/find-next over host directories, attributes and deletion.
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +248,173 @@ TEST_F(DosSearch, AFileChangedBeforeItsOpenIsCheckedAsAFindWouldCheckItThen) {
             platform::releaseDirectory();
             fs::remove_all(tree.path("c/CHANGED"));
         }
+    }
+}
+
+// ext2-4 and tmpfs: file systems whose listing gives the inode that a stat gives.
+bool onExt4OrTmpfs(const std::filesystem::path& path) {
+    struct statfs system {};
+    return statfs(path.c_str(), &system) == 0 &&
+           (system.f_type == EXT4_SUPER_MAGIC || system.f_type == TMPFS_MAGIC);
+}
+
+// A rebuild's open takes the listing's word for a plain file's type and identity where the
+// directory is held and the file system's listing agrees with a stat (checked on the first file
+// of the device): the identity is the one a stat gives, and a file so opened has no size until
+// its status is taken, which then gives what a stat would. Held or not, the files opened and
+// their identities are those of an open that stats each file.
+TEST_F(DosSearch, AnOpenOnTheListingGivesTheIdentityThatAStatGives) {
+    tree.write("c/DOOM/small.wad", "PWAD");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        if (held) {
+            platform::holdDirectory(".");
+        }
+        const std::string expected = checkedMatches("*.WAD", 0x27, platform::FileCheck::Stat);
+        std::string text;
+        int withoutStat = 0;
+        FindState state;
+        FoundFile found;
+        for (bool more =
+                 platform::findFirst("*.WAD", 0x27, state, found, platform::FileCheck::Deferred);
+             more; more = platform::findNext(state, found)) {
+            platform::BlockFile file;
+            const platform::FoundOpen opened =
+                platform::openFoundFile(state, found, 0x27, file, platform::OpenCheck::Listing);
+            EXPECT_EQ(file.descriptor >= 0, opened == platform::FoundOpen::Opened) << found.name;
+            if (file.size < 0) {
+                ++withoutStat;
+                EXPECT_EQ(found.size, 0);
+                EXPECT_TRUE(platform::checkBlockFile(file)) << found.name;
+                found.size = static_cast<std::int32_t>(file.size);
+                // Read-only is not looked at without a stat: the stat's bit is taken here.
+                struct stat status {};
+                ASSERT_EQ(fstat(file.descriptor, &status), 0);
+                found.attributes |= (status.st_mode & S_IWUSR) == 0 ? 0x01 : 0;
+            }
+            platform::closeBlockFile(file);
+            EXPECT_TRUE(found.checked) << found.name;
+            text += (text.empty() ? "" : " ") + found.name + ":" +
+                    std::to_string(found.attributes) + ":" + std::to_string(found.size) + ":" +
+                    std::to_string(found.identity.device) + ":" +
+                    std::to_string(found.identity.inode);
+        }
+        EXPECT_EQ(text, expected);
+        if (!held || platform::host::holdSwitchedOff()) {
+            EXPECT_EQ(withoutStat, 0) << "only a held directory's files are opened so";
+        } else if (onExt4OrTmpfs(tree.path("c"))) {
+            EXPECT_GT(withoutStat, 0) << "the files after the first are opened without a stat";
+        }
+        platform::releaseDirectory();
+    }
+}
+
+// A subdirectory's identity from the listing, where the platform gives one, is the one a stat
+// of the directory gives; a link to a directory, and any directory with the hold off or
+// released, is left to the stat.
+TEST_F(DosSearch, AListedSubdirectoryHasTheIdentityOfItsStat) {
+    std::filesystem::create_directory(tree.path("c/DOOM/more"));
+    std::filesystem::create_directory_symlink("more", tree.path("c/DOOM/linked"));
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        if (held) {
+            platform::holdDirectory(".");
+        }
+        // A file opened first shows the device's listings to agree.
+        EXPECT_FALSE(checkedMatches("*.WAD", 0x27, platform::FileCheck::Deferred).empty());
+        int listed = 0;
+        FindState state;
+        FoundFile found;
+        for (bool more =
+                 platform::findFirst("*.*", 0x37, state, found, platform::FileCheck::Deferred);
+             more; more = platform::findNext(state, found)) {
+            platform::FileIdentity fromListing;
+            if (!platform::listedDirectoryIdentity(state, found, fromListing)) {
+                continue;
+            }
+            ++listed;
+            EXPECT_NE(found.name, "LINKED") << "a link is stat'ed";
+            platform::FileIdentity fromStat;
+            ASSERT_TRUE(platform::directoryIdentityOf(found.name, fromStat)) << found.name;
+            EXPECT_EQ(fromListing, fromStat) << found.name;
+        }
+        if (!held || platform::host::holdSwitchedOff()) {
+            EXPECT_EQ(listed, 0);
+        } else if (onExt4OrTmpfs(tree.path("c"))) {
+            EXPECT_GT(listed, 0);
+        }
+        platform::releaseDirectory();
+    }
+}
+
+// A file opened on its listing that has become a fifo or a directory since it was listed is
+// opened (neither open waits or fails), but its status shows that it is no regular file, and a
+// reader leaves it out as a find that stat'ed it would; one that is gone, or has become a link,
+// is not opened on its listing at all.
+TEST_F(DosSearch, AFileChangedBeforeAnOpenOnTheListingShowsItInItsStatus) {
+    namespace fs = std::filesystem;
+    using platform::FoundOpen;
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> make;
+        bool regular; // what a stat of an opened file shows
+    };
+    const Case cases[] = {
+        {"left alone", [](const fs::path&) {}, true},
+        {"replaced by another file",
+         [](const fs::path& file) {
+             fs::remove(file);
+             std::ofstream(file) << "PWAD other";
+         },
+         true},
+        {"replaced by a fifo",
+         [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+         },
+         false},
+        {"replaced by a directory",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         false},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, false},
+        {"replaced by a dangling link",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink("nowhere", file);
+         },
+         false},
+    };
+    // The device's listing is shown to agree by a first file opened with a stat.
+    tree.write("c/CHANGED/FIRST.WAD", "PWAD....");
+    tree.startIn("c/CHANGED");
+    platform::holdDirectory("C:\\CHANGED");
+    EXPECT_FALSE(checkedMatches("FIRST.WAD", 0x27, platform::FileCheck::Deferred).empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        tree.write("c/CHANGED/CASE.WAD", "PWAD....");
+        platform::forgetDirectoryNames();
+        platform::holdDirectory("C:\\CHANGED");
+        FindState state;
+        FoundFile found;
+        ASSERT_TRUE(
+            platform::findFirst("CASE.WAD", 0x27, state, found, platform::FileCheck::Deferred));
+        c.make(tree.path("c/CHANGED/CASE.WAD"));
+        platform::BlockFile file;
+        const FoundOpen opened =
+            platform::openFoundFile(state, found, 0x27, file, platform::OpenCheck::Listing);
+        if (opened == FoundOpen::Opened && file.size < 0) {
+            EXPECT_EQ(platform::checkBlockFile(file), c.regular);
+        } else if (opened == FoundOpen::Opened) {
+            EXPECT_TRUE(c.regular) << "opened with a stat: a regular file";
+        } else {
+            EXPECT_FALSE(c.regular && opened == FoundOpen::Gone);
+        }
+        platform::closeBlockFile(file);
+        platform::releaseDirectory();
+        fs::remove_all(tree.path("c/CHANGED/CASE.WAD"));
     }
 }
 

@@ -82,7 +82,27 @@ int openRegularEntry(const std::string& directory, const DirEntry& entry, struct
     return descriptor;
 }
 
+int openListedFile(const std::string& directory, const DirEntry& entry) {
+    const int held = heldDescriptor(directory);
+    if (held < 0 || entry.kind != EntryKind::File) {
+        return -1;
+    }
+    // As openRegularEntry opens a plain file: an entry that has become a fifo does not wait for
+    // a writer, and one that has become a link is not followed (ELOOP).
+    constexpr int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+    return openat(held, entry.host.c_str(), Flags);
+}
+
 } // namespace host
+
+bool checkBlockFile(BlockFile& file) {
+    struct stat status {};
+    if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    file.size = static_cast<std::int64_t>(status.st_size);
+    return true;
+}
 
 bool openBlockFile(std::string_view dosPath, BlockFile& file) {
     file = BlockFile{};

@@ -39,6 +39,8 @@ struct DirEntry {
     // The entry's identity as last seen on disk (device 0 and inode 0: not seen yet). Checked
     // again on disk before anything acts on it.
     EntryIdentity identity;
+    // The inode number that the directory read gave the entry (0: none given).
+    ino_t listedInode = 0;
 };
 
 // The names of one host directory, as read when the directory was first used in this run: they
@@ -119,6 +121,34 @@ bool statFollowingLinks(const std::string& path, struct stat& status);
 // file's.
 int openRegularEntry(const std::string& directory, const DirEntry& entry, struct stat& status,
                      bool& followed);
+
+// ---- Identities from the listing -----------------------------------------------------------
+//
+// Where the file system gives in its directory read the inode number that a stat of the entry
+// gives (ext4, xfs, btrfs, tmpfs and their like, but not every file system: an overlay's merged
+// directory need not), a plain file of the held directory has the identity (the held
+// directory's device, the listed inode) without a stat of its own. That it agrees is checked
+// on disk, once per device: the first file of a device is stat'ed as before, and the listing is
+// taken only when the file system is one of those and that stat agrees with it. With the hold
+// switched off nothing is taken from the listing.
+
+// The identity that the listing gives a plain file or a directory (not a link) of a held
+// directory; false when the directory is not the one held, the entry is neither or has no listed
+// inode, or its device has not been shown to agree. A directory on which another file system is
+// mounted is listed with the inode beneath it: its user checks the identity when it enters it.
+bool listedIdentity(const std::string& directory, const DirEntry& entry, EntryIdentity& identity);
+
+// Records what a stat of a plain file of the held directory, opened without following a link,
+// gave: the first one of a device decides whether that device's listings are taken.
+void noteStatOfListedFile(const std::string& directory, const DirEntry& entry,
+                          const struct stat& status);
+
+// Opens a plain file of the held directory for block reads on its listed type alone, without
+// following a link and without a stat; -1 when it cannot be opened so (it has become a link, or
+// no descriptor is left), and the caller opens it as openRegularEntry does. Its type is then
+// for its reads to show: a caller whose reads do not find the file it expects takes its status
+// before it says anything of it (platform::checkBlockFile).
+int openListedFile(const std::string& directory, const DirEntry& entry);
 
 // The identity of a host path's entry itself (lstat); false when there is none.
 bool identityOnDisk(const std::string& path, EntryIdentity& identity);

@@ -1,7 +1,9 @@
 // The names of host directories, read once per run at first use and held, as DOSBox holds them.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_names.h"
 #include "platform/host/dos_host.h"
@@ -199,7 +203,7 @@ bool readEntries(const std::string& directory, DirListing& listing, bool& refuse
             const std::string_view name = entry->d_name;
             if (!name.starts_with(TemporaryPrefix)) {
                 listing.entries.push_back(
-                    {std::string(name), {}, kindOf(entry->d_type), false, {}});
+                    {std::string(name), {}, kindOf(entry->d_type), false, {}, entry->d_ino});
             }
         }
     }
@@ -318,6 +322,63 @@ bool heldStatus(const std::string& directory, struct stat& status) {
     }
     status = held.status;
     return true;
+}
+
+namespace {
+
+// Whether the listings of a device give the identities that a stat gives.
+enum class ListedIdentities : std::uint8_t { Agree, Disagree };
+std::vector<std::pair<dev_t, ListedIdentities>> deviceListings;
+
+const ListedIdentities* listedIdentitiesOf(dev_t device) {
+    for (const auto& [known, listed] : deviceListings) {
+        if (known == device) {
+            return &listed;
+        }
+    }
+    return nullptr;
+}
+
+// File systems whose directory read gives each entry the inode number of its stat.
+bool listsStatInodes(const struct statfs& system) {
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 and ext4
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool listedIdentity(const std::string& directory, const DirEntry& entry, EntryIdentity& identity) {
+    const bool plain = entry.kind == EntryKind::File || entry.kind == EntryKind::Directory;
+    if (!plain || entry.listedInode == 0 || heldDescriptor(directory) < 0) {
+        return false;
+    }
+    const ListedIdentities* listed = listedIdentitiesOf(held.status.st_dev);
+    if (listed == nullptr || *listed != ListedIdentities::Agree) {
+        return false;
+    }
+    identity = EntryIdentity{held.status.st_dev, entry.listedInode};
+    return true;
+}
+
+void noteStatOfListedFile(const std::string& directory, const DirEntry& entry,
+                          const struct stat& status) {
+    if (entry.kind != EntryKind::File || heldDescriptor(directory) < 0 ||
+        listedIdentitiesOf(held.status.st_dev) != nullptr) {
+        return;
+    }
+    struct statfs system {};
+    const bool agree = entry.listedInode == status.st_ino && status.st_dev == held.status.st_dev &&
+                       fstatfs(held.descriptor, &system) == 0 && listsStatInodes(system);
+    deviceListings.emplace_back(held.status.st_dev,
+                                agree ? ListedIdentities::Agree : ListedIdentities::Disagree);
 }
 
 bool holdSwitchedOff() {

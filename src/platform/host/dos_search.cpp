@@ -229,7 +229,7 @@ bool findNext(FindState& state, FoundFile& found) {
 }
 
 FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t attributeMask,
-                        BlockFile& file) {
+                        BlockFile& file, OpenCheck check) {
     file = BlockFile{};
     if (found.checked) {
         return FoundOpen::Listed;
@@ -249,6 +249,20 @@ FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t a
         found = std::move(match);
         return FoundOpen::Listed;
     }
+    host::EntryIdentity listed;
+    if (check == OpenCheck::Listing && host::listedIdentity(directory, *entry, listed)) {
+        const int descriptor = host::openListedFile(directory, *entry);
+        if (descriptor >= 0) {
+            entry->identity = listed;
+            found = uncheckedMatch(*entry);
+            found.identity = {static_cast<std::uint64_t>(listed.device),
+                              static_cast<std::uint64_t>(listed.inode)};
+            found.checked = true;
+            file.descriptor = descriptor;
+            file.size = -1;
+            return FoundOpen::Opened;
+        }
+    }
     struct stat status {};
     bool followed = false;
     int descriptor = host::openRegularEntry(directory, *entry, status, followed);
@@ -260,6 +274,7 @@ FoundOpen openFoundFile(const FindState& state, FoundFile& found, std::uint8_t a
     if (descriptor >= 0) {
         // Opened without following a link: the open file is the entry itself.
         entry->identity = host::EntryIdentity{status.st_dev, status.st_ino};
+        host::noteStatOfListedFile(directory, *entry, status);
         if (!describe(status.st_mode, status.st_size, entry->host, found) ||
             !wanted(found.attributes, attributeMask)) {
             close(descriptor);
@@ -371,6 +386,22 @@ bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity) {
     }
     identity = {static_cast<std::uint64_t>(location.status.st_dev),
                 static_cast<std::uint64_t>(location.status.st_ino)};
+    return true;
+}
+
+bool listedDirectoryIdentity(const FindState& state, const FoundFile& found,
+                             FileIdentity& identity) {
+    if ((found.attributes & AttrDirectory) == 0 || found.checked) {
+        return false;
+    }
+    const host::DirEntry* entry = host::findEntry(state.directory, found.name);
+    host::EntryIdentity listed;
+    if (entry == nullptr || entry->kind != host::EntryKind::Directory ||
+        !host::listedIdentity(state.directory, *entry, listed)) {
+        return false;
+    }
+    identity = {static_cast<std::uint64_t>(listed.device),
+                static_cast<std::uint64_t>(listed.inode)};
     return true;
 }
 

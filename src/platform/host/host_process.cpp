@@ -35,27 +35,24 @@ void onEndingSignal(int signal) {
     errno = savedErrno;
 }
 
-void installEndingHandler(int signal) {
+// Installs the handler, taking the action the signal had in the same call. A signal the program
+// was started with ignored (nohup) stays ignored: its old action is put back at once. The caller
+// holds the signals meanwhile, so none is handled while it was meant to be ignored (a pending
+// one is discarded when its ignoring is put back).
+void installEndingHandler(int signal, const struct sigaction& action) {
     if (signal <= 0 || signal >= NSIG || installed[signal]) {
         return;
     }
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) != 0) {
+    struct sigaction previous {};
+    if (sigaction(signal, &action, &previous) != 0) {
         return;
     }
-    // A signal the program was started with ignored (nohup) stays ignored.
-    if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) {
+        sigaction(signal, &previous, nullptr);
         return;
     }
-    struct sigaction action {};
-    action.sa_handler = onEndingSignal;
-    sigemptyset(&action.sa_mask);
-    for (const int other : EndingSignals) {
-        sigaddset(&action.sa_mask, other);
-    }
-    action.sa_flags = SA_RESTART;
-    previousActions[signal] = current;
-    installed[signal] = sigaction(signal, &action, nullptr) == 0;
+    previousActions[signal] = previous;
+    installed[signal] = true;
 }
 
 void removeTemporaryFilesAtExit() {
@@ -74,11 +71,25 @@ void prepareHostProcess() {
         return;
     }
     prepared = true;
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int other : EndingSignals) {
+        sigaddset(&action.sa_mask, other);
+    }
+    action.sa_flags = SA_RESTART;
+    sigset_t every;
+    sigset_t before;
+    sigfillset(&every);
+    const bool held = sigprocmask(SIG_BLOCK, &every, &before) == 0;
     for (const int signal : EndingSignals) {
-        installEndingHandler(signal);
+        installEndingHandler(signal, action);
     }
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
-        installEndingHandler(signal);
+        installEndingHandler(signal, action);
+    }
+    if (held) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
     }
     // An exit that no code of the program saw coming (std::exit from a library) still removes
     // them; the program's own exits abandon their files before.
