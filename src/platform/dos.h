@@ -152,8 +152,8 @@ bool directoryIdentityOf(std::string_view dosPath, FileIdentity& identity);
 // The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
 // for the drive's current directory, "\" for the current drive's root): empty when the entry
 // is no longer there (the name now names another file, or nothing), or when DOSBox would not
-// open it by its name (another entry has that name too, and comes first). One check on disk;
-// the directory is read only when its names are not held.
+// open it by its name (another entry has that name too, and DOSBox's lookup reaches that
+// one). One check on disk; the directory is read only when its names are not held.
 std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity);
 
 // ---- Attributes and deletion ---------------------------------------------------------------
