@@ -28,6 +28,13 @@ bool isSkippedIwad(const WadDirectory& directory, const std::string& name) {
     return directory.path == "." && (name == "DOOM.WAD" || name == "DOOM1.WAD");
 }
 
+// A file whose DOS name has no base: a host file named ".wad" is ".WAD" in DOSBox. The menu shows
+// a file by its base and the WAD info file keeps no file name under 5 characters, so such a file
+// could be neither shown nor kept: it is left out of the list.
+bool hasNoBase(const std::string& name) {
+    return name.starts_with('.');
+}
+
 // A catalogue entry for a found file; analysed at once in a rebuild, from file when the search
 // opened it already.
 void addWadEntry(const WadDirectory& directory, const platform::FoundFile& found,
@@ -96,7 +103,7 @@ void collectWadFiles(const WadDirectory& directory) {
         platform::findFirst("*.WAD", WadFileMask, search, found,
                             rebuild ? platform::FileCheck::Deferred : platform::FileCheck::Stat);
     while (entryCount < MaxWadEntries && more) {
-        if (isSkippedIwad(directory, found.name)) {
+        if (isSkippedIwad(directory, found.name) || hasNoBase(found.name)) {
             // Passed over unopened.
         } else if (rebuild) {
             addRebuiltWadFile(directory, search, found);

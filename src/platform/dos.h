@@ -174,8 +174,8 @@ bool listedDirectoryIdentity(const FindState& state, const FoundFile& found,
 // The DOS name that the entry with this identity has now in a DOS directory ("D:\WADS", "D:."
 // for the drive's current directory, "\" for the current drive's root): empty when the entry
 // is no longer there (the name now names another file, or nothing), or when DOSBox would not
-// open it by its name (another entry has that name too, and comes first). One check on disk;
-// the directory is read only when its names are not held.
+// open it by its name (another entry has that name too, and DOSBox's lookup reaches that
+// one). One check on disk; the directory is read only when its names are not held.
 std::string dosNameFor(std::string_view dosDirectory, const FileIdentity& identity);
 
 // The host name of the entry with this identity in a DOS directory, as dosNameFor finds it, in

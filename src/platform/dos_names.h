@@ -64,7 +64,7 @@ struct NamingDialect {
     const char* name = ""; // the emulator and version, as a person would name them
     // The DOS names of one directory's entries. hostNames are ALL its entries ("." and ".."
     // too) in the order the host's directory read returned them; the result has the name of
-    // each at the same index. Names may repeat: the DOS layer lists the first entry of a name.
+    // each at the same index. Names may repeat: see reachedByName.
     std::vector<std::string> (*assignDosNames)(const std::vector<std::string>& hostNames) = nullptr;
     // A fast path for the common directory: the DOS name of a host name ("." and ".." aside)
     // when it is that name whatever the directory's other names are; false when it may not be.
@@ -74,6 +74,13 @@ struct NamingDialect {
     // True when a DOS program run by the emulator opens an entry by this DOS name; the DOS
     // layer leaves the other entries out of what it lists and opens.
     bool (*isOpenableName)(std::string_view dosName) = nullptr;
+    // Which entry a DOS program reaches by a name that several entries share. dosNames are the
+    // names of ALL a directory's entries in directory-read order, as assignDosNames gave them;
+    // the result is true at the index of every entry that opening its own name reaches: each
+    // entry of a name no other entry has, and one entry of each shared name. The DOS layer
+    // lists and opens that one and leaves its namesakes out; it asks only for a directory where
+    // names repeat. Without it, the first entry of a name is the one reached.
+    std::vector<bool> (*reachedByName)(const std::vector<std::string>& dosNames) = nullptr;
 };
 
 // The dialect that the DOS layer names and opens entries by: DOSBox 0.74's until another is

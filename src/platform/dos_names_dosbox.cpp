@@ -56,11 +56,12 @@ constexpr std::uint32_t DeviceNameLengths = [] {
     return lengths;
 }();
 
-// The leading "~digits" of an alias's number part and the number they spell.
+// Where an alias's number part is: its first '~', and the length from there to the first dot
+// after it (or the end). For most aliases that is "~digits"; an alias of a base that holds a '~'
+// itself ("b~1.wad" after "b.s.wad" is "B~1~2.WAD") has more, and DOSBox counts it all.
 struct AliasNumber {
     std::size_t tilde = std::string::npos; // position of '~'
-    std::size_t length = 0;                // of "~digits"
-    long number = 0;
+    std::size_t length = 0;                // from '~' to the dot
 };
 
 AliasNumber numberOf(std::string_view alias) {
@@ -69,12 +70,7 @@ AliasNumber numberOf(std::string_view alias) {
     if (found.tilde == std::string_view::npos) {
         return found;
     }
-    std::size_t end = found.tilde + 1;
-    while (end < alias.size() && alias[end] >= '0' && alias[end] <= '9') {
-        found.number = found.number * 10 + (alias[end] - '0');
-        ++end;
-    }
-    found.length = end - found.tilde;
+    found.length = std::min(alias.find('.', found.tilde), alias.size()) - found.tilde;
     return found;
 }
 
@@ -94,7 +90,7 @@ int comparePrefix(std::string_view a, std::string_view b, std::size_t k) {
 }
 
 // T against an alias S: their first k bytes, k = max(position of '~' in S, t - length of S's
-// "~digits"), t = min(8, length of T before its first dot).
+// number part: see numberOf), t = min(8, length of T before its first dot).
 std::size_t comparedLength(std::size_t tBase, std::size_t tilde, std::size_t numberLength) {
     const std::size_t shortBase = std::min<std::size_t>(8, tBase);
     return std::max(tilde, shortBase >= numberLength ? shortBase - numberLength : std::size_t{0});
@@ -133,27 +129,32 @@ struct AliasOrder {
 };
 
 // The aliases of a directory, whole and in groups that T is compared with over the same number
-// of bytes: those with the same place of '~' and the same length of "~digits". Within a group
+// of bytes: those with the same place of '~' and the same length of number part. Within a group
 // the aliases that T matches are one run, so the end of the walk forward is found by a search
 // per group instead of a step per alias: a long list of names that share their first six
 // characters all match each other, and walking them one by one made naming a directory
 // quadratic.
 class DirectoryAliases {
   public:
-    void insert(const std::string& alias, std::uint32_t count) {
+    // count numbers the aliases in the order given, from 1; number is the alias's N.
+    void insert(const std::string& alias, std::uint32_t count, long number) {
+        if (numbers_.size() <= count) {
+            numbers_.resize(count + 1);
+        }
+        numbers_[count] = number;
         AliasKey key{alias, count};
-        const AliasNumber number = numberOf(alias);
+        const AliasNumber place = numberOf(alias);
         Group* group = nullptr;
         for (Group& candidate : groups_) {
-            if (candidate.tilde == number.tilde && candidate.numberLength == number.length) {
+            if (candidate.tilde == place.tilde && candidate.numberLength == place.length) {
                 group = &candidate;
                 break;
             }
         }
         if (group == nullptr) {
             group = &groups_.emplace_back();
-            group->tilde = number.tilde;
-            group->numberLength = number.length;
+            group->tilde = place.tilde;
+            group->numberLength = place.length;
         }
         group->members.insert(key);
         all_.insert(std::move(key));
@@ -174,7 +175,8 @@ class DirectoryAliases {
             } else if (order > 0) {
                 lo = mid + 1;
             } else {
-                return numberOf(lastMatchFrom(*at, t, tBase).first).number + 1;
+                // The N that the last match was given, not the digits after its first '~'.
+                return numbers_[lastMatchFrom(*at, t, tBase).second] + 1;
             }
         }
         return 1;
@@ -210,6 +212,7 @@ class DirectoryAliases {
 
     SortedAliases all_;
     std::vector<Group> groups_;
+    std::vector<long> numbers_; // by count
 };
 
 int digitsOf(long number) {
@@ -269,8 +272,9 @@ class DirectoryNamer {
             return name;
         }
         // Rules 5 and 6.
-        std::string dosName = aliasOf(t, base, aliases_.aliasNumber(t));
-        aliases_.insert(dosName, ++aliasCount_);
+        const long number = aliases_.aliasNumber(t);
+        std::string dosName = aliasOf(t, base, number);
+        aliases_.insert(dosName, ++aliasCount_, number);
         given_.insert(dosName);
         return dosName;
     }
@@ -338,6 +342,49 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& hostName
     return names;
 }
 
+std::vector<bool> reachedByName(const std::vector<std::string>& dosNames) {
+    // The list DOSBox searches: every entry by name, equal names in the order read.
+    std::vector<std::uint32_t> sorted(dosNames.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i] = static_cast<std::uint32_t>(i);
+    }
+    std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int order = dosNames[a].compare(dosNames[b]);
+        return order < 0 || (order == 0 && a < b);
+    });
+    std::vector<bool> reached(dosNames.size(), true);
+    for (std::size_t first = 0; first < sorted.size();) {
+        std::size_t last = first;
+        while (last + 1 < sorted.size() && dosNames[sorted[last + 1]] == dosNames[sorted[first]]) {
+            ++last;
+        }
+        if (last > first) {
+            // The search for this name: places before the run hold smaller names, places after
+            // it greater ones, so only the places decide where it stops.
+            long lo = 0;
+            long hi = static_cast<long>(sorted.size()) - 1;
+            std::size_t found = first;
+            while (lo <= hi) {
+                const long mid = (lo + hi) / 2;
+                const auto place = static_cast<std::size_t>(mid);
+                if (place < first) {
+                    lo = mid + 1;
+                } else if (place > last) {
+                    hi = mid - 1;
+                } else {
+                    found = place;
+                    break;
+                }
+            }
+            for (std::size_t place = first; place <= last; ++place) {
+                reached[sorted[place]] = place == found;
+            }
+        }
+        first = last + 1;
+    }
+    return reached;
+}
+
 bool isOpenableByte(unsigned char c) {
     return OpenableBytes[c];
 }
@@ -371,6 +418,7 @@ bool isOpenableName(std::string_view dosName) {
     return std::none_of(DeviceNames.begin(), DeviceNames.end(), isDevice);
 }
 
-const NamingDialect dialect{"DOSBox 0.74", assignDosNames, plainDosName, isOpenableName};
+const NamingDialect dialect{"DOSBox 0.74", assignDosNames, plainDosName, isOpenableName,
+                            reachedByName};
 
 } // namespace platform::dosnames::dosbox

@@ -25,9 +25,20 @@ namespace platform::dosnames::dosbox {
 //  6. N comes from this directory's aliases so far, kept sorted bytewise: a binary search finds
 //     one that T matches (see aliasNumber in the source), the walk forward over the aliases that
 //     still match ends at the last one, and N is its number + 1; 1 when none matches.
-// Rule 6 can give two entries one name; DOSBox opens only the first of them.
+// Rule 6 can give two entries one name; reachedByName says which of them DOSBox opens.
 // "." and ".." keep their names.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames);
+
+// Which entry DOSBox 0.74 opens by each name, given the DOS names of ALL a directory's entries
+// ("." and ".." too) in directory-read order: true at the index of each entry that its own
+// name reaches. DOSBox keeps a directory's entries in a list sorted bytewise by DOS name, equal
+// names in the order read, and finds a name by a binary search over that whole list (mid =
+// floor((lo + hi) / 2)) that stops at the first entry equal to it. Of two entries with one
+// name, that is the first read only when the search happens to land there: on tmpfs,
+// "a~b.wad", "a..b.wad", "a.b.c.wad", "abcdefghij.wad" made in that order are read newest
+// first, give "A~1.WAD" twice, and the search lands on "a..b.wad"; two more files after them
+// in the list make it land on "a.b.c.wad".
+std::vector<bool> reachedByName(const std::vector<std::string>& dosNames);
 
 // The name that rule 4 gives a host name when rules 1-3 force no alias whatever the other
 // names are: no blank, at most 4 characters from the first dot, a base of at most 8. False when

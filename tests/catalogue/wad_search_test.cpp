@@ -80,6 +80,18 @@ TEST_F(WadSearch, SkipsIwadsInTheCurrentDirectoryAndFilesTooShortForAHeader) {
     expectAtStart();
 }
 
+// ".wad" is ".WAD" in DOSBox: a name the menu cannot show by its base, nor the WAD info file
+// keep. ".x.wad" has a base of its own, "X~1".
+TEST_F(WadSearch, AFileWhoseDosNameHasNoBaseIsLeftOut) {
+    writeWad("c/A/.wad", "E1M1");
+    writeWad("c/A/.x.wad", "E1M1");
+    writeWad("c/A/ok.wad", "E1M1");
+    addDirectory(0, "\\A", false);
+    EXPECT_EQ(search(), -1) << run.error;
+    EXPECT_EQ(catalogueListing(), "0 \\A OK.WAD\n"
+                                  "0 \\A X~1.WAD\n");
+}
+
 TEST_F(WadSearch, OtherDrivesAndRelativePathsAreSearchedAndLeftAsTheyWere) {
     writeWad("d/WADS/D.WAD", "E1M1");
     writeWad("d/WADS/SUB/DS.WAD", "E1M1");

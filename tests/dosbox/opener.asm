@@ -8,7 +8,10 @@
 ;   NO <hex>      not opened
 ;
 ; <hex> is the name's bytes as two hex digits each, so that any byte reaches the log unchanged.
-; Build: nasm -f bin -o OPENER.COM opener.asm
+; Built with -DTAIL, it also reads the last 16 bytes of each file it opened and puts them after
+; the name ("FILE <hex> <tail>"): files that end in a tag of their own then show which host
+; file a name reached.
+; Build: nasm -f bin -o OPENER.COM opener.asm   (or -DTAIL -o OPENTAIL.COM)
 
 bits 16
 org 100h
@@ -64,6 +67,19 @@ start:
     int 21h
     pop bx
     mov dh, dl
+%ifdef TAIL
+    mov byte [opened], 1
+    push dx
+    mov ax, 4202h
+    mov cx, 0FFFFh
+    mov dx, -16
+    int 21h
+    mov ah, 3Fh
+    mov cx, 16
+    mov dx, tailbuf
+    int 21h
+    pop dx
+%endif
     mov ah, 3Eh
     int 21h
     push si
@@ -76,6 +92,9 @@ start:
     pop si
     jmp .hex
 .refused:
+%ifdef TAIL
+    mov byte [opened], 0
+%endif
     push si
     mov si, s_no
     call emitz
@@ -95,6 +114,16 @@ start:
     call hexdigit
     jmp .hexbyte
 .hexdone:
+%ifdef TAIL
+    cmp byte [opened], 0
+    je .untagged
+    mov al, ' '
+    stosb
+    mov si, tailbuf
+    mov cx, 16
+    rep movsb
+.untagged:
+%endif
     pop si
     mov al, 0Dh
     stosb
@@ -147,6 +176,9 @@ s_dev:  db "DEV ", 0
 s_no:   db "NO ", 0
 
 listend: dw 0
+opened:  db 0
+tailbuf: times 16 db '?'
+
 namebuf:   times 128 db 0
 
 ; the list, then the log (each line at most 5 + 2 * 127 + 2 bytes)

@@ -15,11 +15,16 @@
 #include "platform/dos_names_dosbox.h"
 #include "support/dos_tree.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace {
 
 using platform::dosnames::matchesPattern;
 using platform::dosnames::dosbox::assignDosNames;
 using platform::dosnames::dosbox::isOpenableName;
+using platform::dosnames::dosbox::reachedByName;
 
 std::string nameAlone(const std::string& hostName) {
     return assignDosNames({hostName}).at(0);
@@ -105,6 +110,9 @@ TEST(DosNames, NumbersFollowTheDirectoryReadOrder) {
         {"bases that differ past the sixth character share numbers",
          {"longnamea.wad", "longnameb.wad"},
          {"LONGNA~1.WAD", "LONGNA~2.WAD"}},
+        {"an alias of a base with a '~' in it counts by its own number",
+         {"b.s.wad", "b~1.wad", "b.p.u.wad", "b..q.wad"},
+         {"B~1.WAD", "B~1~2.WAD", "B~3.WAD", "B~4.WAD"}},
         {"bases that differ within six do not",
          {"longxxxxa.wad", "longyyyyb.wad"},
          {"LONGXX~1.WAD", "LONGYY~1.WAD"}},
@@ -229,13 +237,10 @@ std::vector<std::string> namesByTheRules(const std::vector<std::string>& hosts) 
         if (t.rfind('.') != std::string::npos && t.rfind('.') + 1 < t.size()) {
             name += t.substr(t.rfind('.'), 4);
         }
-        Alias made{name, name.find('~'), 1, 0};
-        while (made.tilde + made.numberLength < name.size() &&
-               name[made.tilde + made.numberLength] >= '0' &&
-               name[made.tilde + made.numberLength] <= '9') {
-            made.number = made.number * 10 + (name[made.tilde + made.numberLength] - '0');
-            ++made.numberLength;
-        }
+        // The number part runs from the first '~' to the dot after it, and the number that
+        // counts is the one this alias was given ("B~1~2.WAD" is number 2).
+        const std::size_t tilde = name.find('~');
+        Alias made{name, tilde, std::min(name.find('.', tilde), name.size()) - tilde, number};
         const auto place =
             std::upper_bound(aliases.begin(), aliases.end(), made,
                              [](const Alias& a, const Alias& b) { return a.name < b.name; });
@@ -355,6 +360,89 @@ TEST(DosNames, OnlyNamesThatDosBoxOpensCanBeReached) {
         SCOPED_TRACE(c.dos);
         EXPECT_EQ(isOpenableName(c.dos), c.openable);
     }
+}
+
+// ---- Which entry of a shared name DOSBox opens ---------------------------------------------
+
+// The tmpfs fixture: "a~b.wad", "a..b.wad", "a.b.c.wad", "abcdefghij.wad" made in that order
+// (after "zz2.wad" and "zz1.wad" in the larger one), read newest first.
+TEST(DosNames, ASharedNameOpensTheEntryThatDosBoxsSearchLandsOn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> hosts;
+        std::vector<std::string> dos;
+        std::vector<bool> reached;
+    };
+    const Case cases[] = {
+        {"four files: the search lands on the second of the two",
+         {".", "..", "abcdefghij.wad", "a.b.c.wad", "a..b.wad", "a~b.wad"},
+         {".", "..", "ABCDEF~1.WAD", "A~1.WAD", "A~1.WAD", "A~B.WAD"},
+         {true, true, true, false, true, true}},
+        {"two more files after them: on the first",
+         {".", "..", "abcdefghij.wad", "a.b.c.wad", "a..b.wad", "a~b.wad", "zz1.wad", "zz2.wad"},
+         {".", "..", "ABCDEF~1.WAD", "A~1.WAD", "A~1.WAD", "A~B.WAD", "ZZ1.WAD", "ZZ2.WAD"},
+         {true, true, true, true, false, true, true, true}},
+        {"no name shared: every entry is reached",
+         {".", "..", "long name.wad", "doom.wad"},
+         {".", "..", "LONGNA~1.WAD", "DOOM.WAD"},
+         {true, true, true, true}},
+        {"names DOSBox cannot open still hold their places in its list",
+         {".", "..", "abcdefghij.wad", "a.b.c.wad", "a..b.wad", "a~b.wad", "x.y.z", "x.y.q"},
+         {".", "..", "ABCDEF~1.WAD", "A~1.WAD", "A~1.WAD", "A~B.WAD", "X.Y.Z", "X.Y.Q"},
+         {true, true, true, true, false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> names = assignDosNames(c.hosts);
+        EXPECT_EQ(names, c.dos);
+        EXPECT_EQ(reachedByName(names), c.reached);
+    }
+}
+
+// DOSBox's own structure, plainly: each name inserted before the first greater one of the list
+// (after its equals), then looked up by a binary search that stops at the first equal entry.
+std::vector<bool> reachedInDosBoxsList(const std::vector<std::string>& names) {
+    std::vector<std::size_t> list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto place = list.begin();
+        while (place != list.end() && names[*place] <= names[i]) {
+            ++place;
+        }
+        list.insert(place, i);
+    }
+    std::vector<bool> reached(names.size(), false);
+    for (const std::string& name : names) {
+        long lo = 0;
+        long hi = static_cast<long>(list.size()) - 1;
+        while (lo <= hi) {
+            const long mid = (lo + hi) / 2;
+            const std::string& there = names[list[static_cast<std::size_t>(mid)]];
+            if (name > there) {
+                lo = mid + 1;
+            } else if (name < there) {
+                hi = mid - 1;
+            } else {
+                reached[list[static_cast<std::size_t>(mid)]] = true;
+                break;
+            }
+        }
+    }
+    return reached;
+}
+
+TEST(DosNames, TheEntryReachedByASharedNameIsTheOneDosBoxsListGives) {
+    std::uint32_t state = 74;
+    int shared = 0;
+    for (const std::size_t count : {6, 20, 150, 900}) {
+        for (int directory = 0; directory < 12; ++directory) {
+            const std::vector<std::string> names = assignDosNames(drawnDirectory(state, count));
+            SCOPED_TRACE(std::to_string(count) + " names, directory " + std::to_string(directory));
+            const std::vector<bool> reached = reachedByName(names);
+            EXPECT_EQ(reached, reachedInDosBoxsList(names));
+            shared += static_cast<int>(std::count(reached.begin(), reached.end(), false));
+        }
+    }
+    EXPECT_GT(shared, 20); // the drawn directories do share names
 }
 
 TEST(DosNames, WildcardsMatchBaseAndExtensionSeparately) {
@@ -492,6 +580,66 @@ TEST_F(NamingDialects, TheDosLayerNamesEntriesByTheDialectInUse) {
         EXPECT_EQ(platform::hostPathOf(c.longFile), tree.path("c/LONG/long file name.wad"));
     }
     EXPECT_EQ(&platform::dosnames::namingDialect(), &platform::dosnames::dosbox::dialect);
+}
+
+std::vector<bool> lastOfEachName(const std::vector<std::string>& names) {
+    std::vector<bool> reached(names.size());
+    std::set<std::string> seen;
+    for (std::size_t i = names.size(); i-- > 0;) {
+        reached[i] = seen.insert(names[i]).second;
+    }
+    return reached;
+}
+
+const platform::dosnames::NamingDialect CutLastDialect{
+    "cut to 8.3, the last of a name opened", cutNames, plainCutName, opensCutName, lastOfEachName};
+
+platform::FileIdentity identityOnDisk(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0);
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Of the host files that share a DOS name, the DOS layer lists, opens and names the one that
+// the dialect's lookup reaches, and no other; a file of a name of its own beside them keeps
+// that name (a launch of it is never refused as a namesake's).
+TEST_F(NamingDialects, OfASharedNameOnlyTheEntryTheDialectReachesIsListedAndOpened) {
+    struct Case {
+        const platform::dosnames::NamingDialect* dialect;
+        bool lastRead; // the entry reached is the last of the name in the directory read
+    };
+    const Case cases[] = {{&CutDialect, false}, {&CutLastDialect, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialect->name);
+        platform::dosnames::setNamingDialect(*c.dialect);
+        testsupport::DosTree tree;
+        for (const char* host : {"longfilename1.wad", "longfilename2.wad", "longfilename3.wad",
+                                 "zz2.wad", "zz1.wad"}) {
+            tree.write(std::string("c/SHARED/") + host, host);
+        }
+        std::vector<std::filesystem::path> namesakes; // in the order the directory reads
+        for (const auto& entry : std::filesystem::directory_iterator(tree.path("c/SHARED"))) {
+            if (entry.path().filename().string().starts_with("longfilename")) {
+                namesakes.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(namesakes.size(), 3U);
+        const std::filesystem::path reached = c.lastRead ? namesakes.back() : namesakes.front();
+
+        EXPECT_EQ(namesFound("C:\\SHARED\\*.*"), "LONGFILE.WAD ZZ1.WAD ZZ2.WAD");
+        EXPECT_EQ(platform::hostPathOf("C:\\SHARED\\LONGFILE.WAD"), reached);
+        for (const std::filesystem::path& namesake : namesakes) {
+            SCOPED_TRACE(namesake.filename().string());
+            EXPECT_EQ(platform::dosNameFor("C:\\SHARED", identityOnDisk(namesake)),
+                      namesake == reached ? "LONGFILE.WAD" : "");
+        }
+        for (const char* single : {"zz1.wad", "zz2.wad"}) {
+            SCOPED_TRACE(single);
+            EXPECT_EQ(platform::dosNameFor("C:\\SHARED", identityOnDisk(tree.path(
+                                                             std::string("c/SHARED/") + single))),
+                      platform::dosnames::upperCased(single));
+        }
+    }
 }
 
 } // namespace

@@ -33,8 +33,8 @@ struct DirEntry {
     std::string host;
     std::string dos;
     EntryKind kind = EntryKind::Unknown;
-    // DOSBox opens the entry by its DOS name: the name is one it opens, and no earlier entry of
-    // the directory has it.
+    // DOSBox opens the entry by its DOS name: the name is one it opens, and of the entries of
+    // the directory that share it, this is the one its lookup reaches.
     bool reachable = false;
     // The entry's identity as last seen on disk (device 0 and inode 0: not seen yet). Checked
     // again on disk before anything acts on it.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -107,8 +108,28 @@ bool nameEntriesWithoutAliases(const dosnames::NamingDialect& dialect, DirListin
     return true;
 }
 
+// Of entries that share a DOS name, the one the dialect says a DOS program reaches by it;
+// without the dialect's word, the first read. Asked only when names repeat.
+std::vector<bool> reachedByName(const dosnames::NamingDialect& dialect, const DirListing& listing) {
+    std::vector<std::string> names;
+    names.reserve(listing.entries.size());
+    for (const DirEntry& entry : listing.entries) {
+        names.push_back(entry.dos);
+    }
+    if (dialect.reachedByName != nullptr) {
+        return dialect.reachedByName(names);
+    }
+    std::vector<bool> reached(names.size());
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        reached[i] = seen.insert(names[i]).second;
+    }
+    return reached;
+}
+
 // Names every entry in order by the naming dialect and sorts the reachable ones by DOS name; of
-// entries with one DOS name only the first is reachable, as DOSBox opens only the first.
+// entries with one DOS name only the one that the dialect's lookup reaches is reachable, so
+// what is listed, what is opened and what DOSBox opens by that name are one file.
 void nameEntries(DirListing& listing) {
     const dosnames::NamingDialect& dialect = dosnames::namingDialect();
     if (nameEntriesWithoutAliases(dialect, listing)) {
@@ -130,7 +151,6 @@ void nameEntries(DirListing& listing) {
             listing.reachable.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    // By name, then by place: the first entry of a name stays, the later ones are dropped.
     std::sort(listing.reachable.begin(), listing.reachable.end(),
               [&](std::uint32_t a, std::uint32_t b) {
                   const int order = listing.entries[a].dos.compare(listing.entries[b].dos);
@@ -139,11 +159,16 @@ void nameEntries(DirListing& listing) {
     const auto sameName = [&](std::uint32_t a, std::uint32_t b) {
         return listing.entries[a].dos == listing.entries[b].dos;
     };
-    const auto end = std::unique(listing.reachable.begin(), listing.reachable.end(), sameName);
-    for (auto later = end; later != listing.reachable.end(); ++later) {
-        listing.entries[*later].reachable = false;
+    if (std::adjacent_find(listing.reachable.begin(), listing.reachable.end(), sameName) ==
+        listing.reachable.end()) {
+        return;
     }
-    listing.reachable.erase(end, listing.reachable.end());
+    const std::vector<bool> reached = reachedByName(dialect, listing);
+    std::erase_if(listing.reachable, [&](std::uint32_t index) {
+        DirEntry& entry = listing.entries[index];
+        entry.reachable = reached[index];
+        return !entry.reachable;
+    });
 }
 
 // Every entry of the directory in the order the directory read returns them, never sorted:
