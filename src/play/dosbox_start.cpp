@@ -67,7 +67,7 @@ std::string scratchBatch(const launch::LaunchAsRun& launch, char letter) {
 }
 
 EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
-                            const std::string& scratchDirectory) {
+                            const std::string& scratchDirectory, const DosBoxAdditions& additions) {
     const std::vector<DriveMount> drives = mappedDrives();
     const char letter = scratchLetter(drives);
     if (letter == 0) {
@@ -77,9 +77,8 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     mounts.push_back({letter, scratchDirectory});
 
     std::string config = "# kestrel-play: the launch of " + launch.batchFile +
-                         ", added to your own DOSBox configuration.\n"
-                         "[autoexec]\n" +
-                         std::string(launch::words::EchoOff) + "\n";
+                         ", added to your own DOSBox configuration.\n" + additions.sections +
+                         "[autoexec]\n" + std::string(launch::words::EchoOff) + "\n";
     for (const DriveMount& mount : mounts) {
         const std::string reason = unquotableReason(mount.host);
         if (!reason.empty()) {
@@ -99,6 +98,9 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     config += startDirectory.substr(0, 2) + "\n";
     config += std::string(launch::words::ChangeDirectory) + " " +
               launch::rules::batchText(startPath) + "\n";
+    for (const std::string& line : additions.beforeLaunch) {
+        config += line + "\n";
+    }
     config += std::string("CALL ") + letter + ":\\" + std::string(ScratchBatch) + "\n";
     config += "EXIT\n";
 

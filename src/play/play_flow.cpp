@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "play/dosbox_start.h"
 #include "play/engine_choice.h"
+#include "play/network_game.h"
 #include "play/play_messages.h"
 #include "play/port_start.h"
 
@@ -94,18 +95,21 @@ std::string scratchDirectoryOfThisRun() {
 void startLaunch(const PlayOptions& options, const std::string& scratchDirectory) {
     const std::string startDirectory = platform::currentDirectory();
     const launch::LaunchAsRun launch = launch::readLaunchAsRun();
+    checkNetworkRole(options, launch);
     const EngineChoice choice = chooseEngine(options, launch);
     EngineCommand command;
     if (choice.engine == Engine::DosBox) {
         checkLaunchFiles(launch);
-        command = dosBoxCommand(launch, startDirectory, scratchDirectory);
+        command =
+            dosBoxCommand(launch, startDirectory, scratchDirectory, dosBoxNetwork(options, launch));
     } else {
         if (launch.unknownLine != 0) {
             core::fatalError(
                 1, msg::UnknownBatchLine, launch.unknownLine, launch.batchFile.c_str(),
                 launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)].c_str());
         }
-        command = portCommand(launch, choice.program, options.iwad);
+        command =
+            portNetworkCommand(portCommand(launch, choice.program, options.iwad), options, launch);
     }
     command.program = choice.program;
     command.programPath = choice.path;
@@ -113,6 +117,7 @@ void startLaunch(const PlayOptions& options, const std::string& scratchDirectory
         platform::writeStandardOutput(printedCommand(command));
         platform::exitProcess(0);
     }
+    announceNetworkGame(options, launch, choice.engine, command);
     if (!command.files.empty()) {
         writeScratchFiles(command);
     }

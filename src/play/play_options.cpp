@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
+#include "play/network_game.h"
 #include "play/play_messages.h"
 
 namespace play {
@@ -48,6 +49,18 @@ PlayOptions readPlayOptions(int argc, char** argv) {
             options.iwad = value();
         } else if (word == "--print") {
             options.print = true;
+        } else if (word == "--host" || word == "--join") {
+            const NetworkRole role = word == "--host" ? NetworkRole::Host : NetworkRole::Join;
+            if (options.network != NetworkRole::None && options.network != role) {
+                refuse(msg::TwoRoles, word);
+            }
+            options.network = role;
+            if (role == NetworkRole::Join) {
+                readJoinAddress(value(), options);
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                // --host's port is optional: a word that is no option is it.
+                options.networkPort = readPort(argv[++i], "--host");
+            }
         } else {
             refuse(msg::BadOption, word);
         }

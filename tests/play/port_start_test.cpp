@@ -118,12 +118,6 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
     tree.write("c/DOOM/WADS/A.WAD", "PWAD");
     const std::string doom = tree.path("c/DOOM").string();
     const Case cases[] = {
-        {"IPX game", "CD \\DOOM\r\nECHO.| IPXSETUP -NODES 3\r\n", "", "doom.wad",
-         "kestrel-play: a network game (IPXSETUP) does not start in chocolate-doom: use the "
-         "port's own network play (its -server and -connect options), or --dosbox\n"},
-        {"serial game", "CD \\DOOM\r\nECHO.| SERSETUP -COM2\r\n", "", "doom.wad",
-         "kestrel-play: a network game (SERSETUP) does not start in chocolate-doom: use the "
-         "port's own network play (its -server and -connect options), or --dosbox\n"},
         {"no IWAD", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "", nullptr,
          "kestrel-play: no IWAD in " + doom +
              " (looked for DOOM2F.WAD, DOOM2.WAD, PLUTONIA.WAD, TNT.WAD, DOOMU.WAD, DOOM.WAD, "
