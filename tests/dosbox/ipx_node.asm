@@ -3,7 +3,7 @@
 ; second a packet that names its node and says how many others it has seen ("NODE <name>", 0,
 ; count), taking the packets of the others, until it has seen -NODES n minus one other nodes
 ; (2 without -NODES) and each of them says it has seen as many: IPXSETUP's own handshake, so
-; that no node stops while another still waits for it. Three seconds more of broadcasts (the
+; that no node stops while another still waits for it. Two seconds more of broadcasts (the
 ; host's DOSBox carries every packet, so it must not close before the others are done), then
 ; it appends to the log:
 ;
@@ -107,17 +107,17 @@ start:
     call takepackets
     call ticks
     mov dx, ax
-    ; every node seen, and each has seen every other: three seconds more, then stop
+    ; every node seen, and each has seen every other: two seconds more, then stop
     call allseen
     jne .waiting
-    cmp word [donetick], 0
+    cmp byte [done], 0
     jne .lingering
+    mov byte [done], 1
     mov [donetick], dx
-    or word [donetick], 1
 .lingering:
     mov ax, dx
     sub ax, [donetick]
-    cmp ax, 54
+    cmp ax, 36
     ja .finish
 .waiting:
     mov ax, dx
@@ -363,6 +363,7 @@ outp: dw 0
 started: dw 0
 sent: dw 0
 donetick: dw 0
+done: db 0
 nodes: db 0
 seen: db 0
 timedout: db 0
