@@ -47,6 +47,10 @@ inline constexpr std::string_view FastMonsters = "-FAST";
 inline constexpr std::string_view Warp = "-WARP";
 inline constexpr std::string_view Episode = "-EPISODE";
 inline constexpr std::string_view File = "-FILE";
+// Switches a START.BAT edited by hand may add, which change the game on the node that has them.
+inline constexpr std::string_view Turbo = "-TURBO"; // a speed follows
+inline constexpr std::string_view Timer = "-TIMER"; // minutes follow
+inline constexpr std::string_view Average = "-AVG";
 
 // A switch that stands for one flag of the launch settings.
 struct FlagSwitch {

@@ -69,7 +69,7 @@ std::string scratchBatch(const launch::LaunchAsRun& launch, char letter) {
 }
 
 EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
-                            const std::string& scratchDirectory) {
+                            const std::string& scratchDirectory, const DosBoxAdditions& additions) {
     const std::vector<DriveMount> drives = mappedDrives();
     const char letter = scratchLetter(drives);
     if (letter == 0) {
@@ -79,9 +79,8 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     mounts.push_back({letter, scratchDirectory});
 
     std::string config = "# kestrel-play: the launch of " + launch.batchFile +
-                         ", added to your own DOSBox configuration.\n"
-                         "[autoexec]\n" +
-                         std::string(launch::words::EchoOff) + "\n";
+                         ", added to your own DOSBox configuration.\n" + additions.sections +
+                         "[autoexec]\n" + std::string(launch::words::EchoOff) + "\n";
     const std::string used = drivesOfLaunch(launch, startDirectory) + letter;
     for (const DriveMount& mount : mounts) {
         if (!mountable(mount.letter, mount.host, used.find(mount.letter) != std::string::npos)) {
@@ -102,6 +101,9 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     config += startDirectory.substr(0, 2) + "\n";
     config += std::string(launch::words::ChangeDirectory) + " " +
               launch::rules::batchText(startPath) + "\n";
+    for (const std::string& line : additions.beforeLaunch) {
+        config += line + "\n";
+    }
     config += std::string("CALL ") + letter + ":\\" + std::string(ScratchBatch) + "\n";
     config += "EXIT\n";
 

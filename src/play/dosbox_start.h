@@ -18,6 +18,13 @@ struct DriveMount {
     std::string host; // the host directory
 };
 
+// What a network game adds to our configuration: sections before the autoexec ("[ipx]\n
+// ipx=true\n"), and autoexec lines run before the launch is CALLed.
+struct DosBoxAdditions {
+    std::string sections;
+    std::vector<std::string> beforeLaunch;
+};
+
 // The scratch drive's files; its copy of START.BAT keeps the name.
 inline constexpr const char* ScratchConfig = "kestrel-play.conf";
 inline constexpr std::string_view ScratchBatch = launch::words::BatchFileName;
@@ -41,9 +48,10 @@ std::string scratchBatch(const launch::LaunchAsRun& launch, char letter);
 // The whole command: "dosbox -userconf -conf CONFIG", the configuration (an autoexec that mounts
 // the drives DOSBox can take (see dosbox_drives.h) and the scratch drive, selects the start drive
 // and directory, CALLs the scratch batch and exits), the batch and ENTER.TXT. startDirectory is the
-// DOS path, with drive, that kestrel was started in. Ends the run (exit code 1) on a path DOSBox
-// cannot be given that the launch needs.
+// DOS path, with drive, that kestrel was started in; additions are a network game's. Ends the run
+// (exit code 1) on a path DOSBox cannot be given that the launch needs.
 EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string& startDirectory,
-                            const std::string& scratchDirectory);
+                            const std::string& scratchDirectory,
+                            const DosBoxAdditions& additions = {});
 
 } // namespace play

@@ -13,6 +13,7 @@
 #include "play/before_menu.h"
 #include "play/dosbox_start.h"
 #include "play/engine_choice.h"
+#include "play/network_game.h"
 #include "play/play_messages.h"
 #include "play/port_start.h"
 #include "play/scratch_run.h"
@@ -41,6 +42,7 @@ std::filesystem::path kestrelProgram() {
 void startLaunch(const PlayOptions& options, const ScratchPlace& scratch) {
     const std::string startDirectory = platform::currentDirectory();
     const launch::LaunchAsRun launch = launch::readLaunchAsRun();
+    checkNetworkRole(options, launch);
     const EngineChoice choice = chooseEngine(options, launch);
     EngineCommand command;
     if (choice.engine == Engine::DosBox) {
@@ -48,7 +50,8 @@ void startLaunch(const PlayOptions& options, const ScratchPlace& scratch) {
         // --print makes nothing: it names the directory mkdtemp would make.
         const std::string scratchDirectory =
             options.print ? printedScratchDirectory(scratch) : makeScratchDirectoryOfRun(scratch);
-        command = dosBoxCommand(launch, startDirectory, scratchDirectory);
+        command =
+            dosBoxCommand(launch, startDirectory, scratchDirectory, dosBoxNetwork(options, launch));
     } else {
         if (launch.unknownLine != 0) {
             core::fatalError(
@@ -57,7 +60,8 @@ void startLaunch(const PlayOptions& options, const ScratchPlace& scratch) {
                 core::shownText(launch.batchLines[static_cast<std::size_t>(launch.unknownLine - 1)])
                     .c_str());
         }
-        command = portCommand(launch, choice.program, options.iwad);
+        command =
+            portNetworkCommand(portCommand(launch, choice.program, options.iwad), options, launch);
     }
     command.program = choice.program;
     command.programPath = choice.path;
@@ -65,6 +69,7 @@ void startLaunch(const PlayOptions& options, const ScratchPlace& scratch) {
         platform::writeStandardOutput(printedCommand(command));
         platform::exitProcess(0);
     }
+    announceNetworkGame(options, launch, choice.engine, command);
     if (!command.files.empty()) {
         writeScratchFiles(command);
     }

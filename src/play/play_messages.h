@@ -7,7 +7,7 @@ namespace play::msg {
 
 inline constexpr const char* Usage =
     "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] "
-    "[--print] [-- KESTREL ARGUMENTS]\n";
+    "[--host [PORT] | --join HOST[:PORT]] [--print] [--help] [-- KESTREL ARGUMENTS]\n";
 inline constexpr const char* BadOption = "kestrel-play: unknown option %s (%s)\n";
 inline constexpr const char* TwoEngines =
     "kestrel-play: %s: --dosbox and --port name two engines; give one (%s)\n";
@@ -22,9 +22,6 @@ inline constexpr const char* UnknownBatchLine =
     "kestrel-play: line %d of %s cannot be followed outside DOS: %s\n";
 inline constexpr const char* WadMissing =
     "kestrel-play: %s, a file of the launch, is not there (looked from %s)\n";
-inline constexpr const char* NetworkGame =
-    "kestrel-play: a network game (%s) does not start in %s: use the port's own network play "
-    "(its -server and -connect options), or --dosbox\n";
 inline constexpr const char* NoIwad =
     "kestrel-play: no IWAD in %s (looked for %s); name one with --iwad FILE\n";
 inline constexpr const char* IwadMissing = "kestrel-play: the IWAD %s is not there\n";
@@ -81,5 +78,35 @@ inline constexpr const char* MountTooLong =
 inline constexpr const char* DriveLeftOut =
     "kestrel-play: note: drive %c: is left out of DOSBox, which cannot be given its host "
     "directory %s (%s); the launch does not use it\n";
+
+// ---- Network games (--host, --join): the refusals, then the lines printed before the start.
+inline constexpr const char* TwoRoles =
+    "kestrel-play: %s: --host and --join are two parts of a game; give one (%s)\n";
+inline constexpr const char* BadPort =
+    "kestrel-play: %s: the port %s is not a number from 1 to 65535\n";
+inline constexpr const char* BadJoinAddress =
+    "kestrel-play: --join %s: give the host's name or IPv4 address, and :PORT when it is not "
+    "%d (--join 192.168.1.20:%d)\n";
+inline constexpr const char* Ipv6Join =
+    "kestrel-play: --join %s: an IPv6 address; DOSBox's IPX and null-modem links and the "
+    "ports' network games reach IPv4 addresses and host names only\n";
+inline constexpr const char* NetworkLaunchNeedsRole =
+    "kestrel-play: %s starts %s, a network game: give --host [PORT] on one machine and "
+    "--join HOST[:PORT] on the others\n";
+inline constexpr const char* RoleNeedsNetworkLaunch =
+    "kestrel-play: %s is for a network game, and %s starts %s for one player: choose IPX or "
+    "null modem in the menu (key T), or leave out %s\n";
+inline constexpr const char* PortInUse =
+    "kestrel-play: port %d (%s) is taken on this machine, by another program or because it "
+    "needs root: host on another (--host PORT) and join with HOST:PORT\n";
+inline constexpr const char* Hosting =
+    "kestrel-play: hosting %s on port %d; the others join with:\n";
+inline constexpr const char* JoinWith = "kestrel-play:   kestrel-play --join %s:%d\n";
+inline constexpr const char* JoinWithoutAddress =
+    "kestrel-play:   kestrel-play --join ADDRESS:%d (this machine has no network address but "
+    "the loopback)\n";
+inline constexpr const char* Joining = "kestrel-play: joining %s at %s:%d\n";
+inline constexpr const char* Fingerprint =
+    "kestrel-play: game fingerprint %s (the same on every machine for the same game): %s\n";
 
 } // namespace play::msg

@@ -5,6 +5,7 @@
 
 #include "core/fatal_error.h"
 #include "platform/process.h"
+#include "play/network_game.h"
 #include "play/play_messages.h"
 
 namespace play {
@@ -52,6 +53,18 @@ PlayOptions readPlayOptions(int argc, char** argv) {
         } else if (word == "--help") {
             platform::writeStandardOutput(std::string(msg::Usage) + "\n" + msg::HelpText);
             platform::exitProcess(0);
+        } else if (word == "--host" || word == "--join") {
+            const NetworkRole role = word == "--host" ? NetworkRole::Host : NetworkRole::Join;
+            if (options.network != NetworkRole::None && options.network != role) {
+                refuse(msg::TwoRoles, word);
+            }
+            options.network = role;
+            if (role == NetworkRole::Join) {
+                readJoinAddress(value(), options);
+            } else if (i + 1 < argc && argv[i + 1][0] != '-') {
+                // --host's port is optional: a word that is no option is it.
+                options.networkPort = readPort(argv[++i], "--host");
+            }
         } else {
             refuse(msg::BadOption, word);
         }

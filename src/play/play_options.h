@@ -1,4 +1,5 @@
-// kestrel-play's command line: the engine wanted, the IWAD, --print, and kestrel's own arguments.
+// kestrel-play's command line: the engine wanted, the IWAD, --print, a network game's part, and
+// kestrel's own arguments.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,17 @@ namespace play {
 
 enum class Engine : std::uint8_t { Choose, DosBox, Port };
 
+// A network game's part for this machine: none, the host (--host), or a joiner (--join).
+enum class NetworkRole : std::uint8_t { None, Host, Join };
+
 struct PlayOptions {
     Engine engine = Engine::Choose;
     std::string portProgram; // --port PROGRAM: a name on PATH or a path
     std::string iwad;        // --iwad FILE, a host path; empty: found in DOOM's directory
     bool print = false;      // --print: show the command, start nothing
+    NetworkRole network = NetworkRole::None;
+    std::string joinHost;                      // --join's host: a name or an IPv4 address
+    int networkPort = 0;                       // --host's or --join's port; 0: the default
     std::vector<std::string> kestrelArguments; // everything after "--"
 };
 

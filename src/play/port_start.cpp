@@ -40,11 +40,6 @@ void checkLaunchFiles(const launch::LaunchAsRun& launch) {
 
 EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& program,
                           const std::string& iwadOption) {
-    const auto playType = launch::words::playTypeOfProgram(launch.program);
-    if (playType.has_value() && *playType != core::PlayType::Alone) {
-        core::fatalError(1, msg::NetworkGame, core::shownText(launch.program).c_str(),
-                         core::shownText(program).c_str());
-    }
     EngineCommand command;
     command.program = program;
     command.directory = platform::hostPathOf(launch.doomDirectory).string();

@@ -33,8 +33,9 @@ void checkLaunchFiles(const launch::LaunchAsRun& launch);
 
 // The port's command: program (as given) with "-iwad IWAD" and the launch's arguments, the
 // -FILE words as host paths, in DOOM's directory. iwadOption is --iwad's host path, or empty
-// for the IWAD that fits the launch (chooseIwad, from DOOM's directory on). A network launch
-// (IPXSETUP, SERSETUP) ends the run with its message, as does an IWAD that is not there.
+// for the IWAD that fits the launch (chooseIwad, from DOOM's directory on). An IWAD that is not
+// there ends the run with its message. A network launch (IPXSETUP, SERSETUP) gets the same
+// command, which portNetworkCommand (network_game.h) makes the node's own.
 EngineCommand portCommand(const launch::LaunchAsRun& launch, const std::string& program,
                           const std::string& iwadOption);
 

@@ -286,15 +286,23 @@ TEST_F(PrintTree, EngineChosenFromDoomsDirectoryAndPath) {
     }
 }
 
-TEST_F(PrintTree, PortRefusesNetworkGamesAndHandEditedLines) {
-    const Outcome network = play({"--print", "--port", "chocolate-doom"}, NetworkBat);
-    EXPECT_EQ(network.code, 1);
-    EXPECT_EQ(network.output, "");
-    EXPECT_EQ(network.error,
-              "kestrel-play: a network game (IPXSETUP) does not start in chocolate-doom: use the "
-              "port's own network play (its -server and -connect options), or --dosbox\n");
+TEST_F(PrintTree, NetworkGamesNeedTheirPartAndPortsRefuseHandEditedLines) {
+    // A network launch names no part of the game by itself, in either engine.
+    for (const char* engine : {"--port", "--dosbox"}) {
+        SCOPED_TRACE(engine);
+        std::vector<std::string> words{"--print", engine};
+        if (std::string(engine) == "--port") {
+            words.push_back("chocolate-doom");
+        }
+        const Outcome network = play(words, NetworkBat);
+        EXPECT_EQ(network.code, 1);
+        EXPECT_EQ(network.output, "");
+        EXPECT_EQ(network.error, "kestrel-play: C:\\TOOLS\\START.BAT starts IPXSETUP, a network "
+                                 "game: give --host [PORT] on one machine and --join HOST[:PORT] "
+                                 "on the others\n");
+    }
     // DOSBox runs the network launch and a line only DOS knows as they are.
-    const Outcome inDosBox = play({"--print", "--dosbox"}, NetworkBat);
+    const Outcome inDosBox = play({"--print", "--dosbox", "--host"}, NetworkBat);
     EXPECT_EQ(inDosBox.code, 0);
     EXPECT_NE(inDosBox.output.find("\nIPXSETUP -NODES 2 < Y:\\ENTER.TXT\n"), std::string::npos);
 
@@ -314,17 +322,20 @@ TEST_F(PrintTree, CommandLineMistakes) {
     const Case cases[] = {
         {{"--dosbox", "--port", "crispy-doom"},
          "kestrel-play: --port: --dosbox and --port name two engines; give one (Usage: "
-         "kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] [--print] [-- KESTREL "
-         "ARGUMENTS])\n"},
+         "kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] [--host [PORT] | --join "
+         "HOST[:PORT]] [--print] [--help] [-- KESTREL ARGUMENTS])\n"},
         {{"--port"},
          "kestrel-play: --port needs a value (Usage: kestrel-play [--dosbox | --port PROGRAM] "
-         "[--iwad FILE] [--print] [-- KESTREL ARGUMENTS])\n"},
+         "[--iwad FILE] [--host [PORT] | --join HOST[:PORT]] [--print] [--help] [-- KESTREL "
+         "ARGUMENTS])\n"},
         {{"--print", "--iwad"},
          "kestrel-play: --iwad needs a value (Usage: kestrel-play [--dosbox | --port PROGRAM] "
-         "[--iwad FILE] [--print] [-- KESTREL ARGUMENTS])\n"},
+         "[--iwad FILE] [--host [PORT] | --join HOST[:PORT]] [--print] [--help] [-- KESTREL "
+         "ARGUMENTS])\n"},
         {{"/R"},
          "kestrel-play: unknown option /R (Usage: kestrel-play [--dosbox | --port PROGRAM] "
-         "[--iwad FILE] [--print] [-- KESTREL ARGUMENTS])\n"},
+         "[--iwad FILE] [--host [PORT] | --join HOST[:PORT]] [--print] [--help] [-- KESTREL "
+         "ARGUMENTS])\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -125,12 +125,6 @@ TEST_F(PortTree, LaunchesAPortCannotTake) {
     const std::string doom = tree.path("c/DOOM").string();
     const std::string system = tree.path("system").string();
     const Case cases[] = {
-        {"IPX game", "CD \\DOOM\r\nECHO.| IPXSETUP -NODES 3\r\n", "", "doom.wad",
-         "kestrel-play: a network game (IPXSETUP) does not start in chocolate-doom: use the "
-         "port's own network play (its -server and -connect options), or --dosbox\n"},
-        {"serial game", "CD \\DOOM\r\nECHO.| SERSETUP -COM2\r\n", "", "doom.wad",
-         "kestrel-play: a network game (SERSETUP) does not start in chocolate-doom: use the "
-         "port's own network play (its -server and -connect options), or --dosbox\n"},
         {"no IWAD", "CD \\DOOM\r\nECHO.| DOOM -FAST\r\n", "", nullptr,
          "kestrel-play: no IWAD in " + doom + ", " + system + "/usr/share/games/doom, " + system +
              "/usr/local/share/games/doom (looked for DOOMU.WAD, DOOM.WAD, DOOM1.WAD, "

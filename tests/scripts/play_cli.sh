@@ -268,7 +268,7 @@ root=$(new_case help "$menu")
 play "$root" --help
 expect "--help: exit code" 0 "$CODE"
 expect "--help: the usage first" \
-    "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] [--print] [-- KESTREL ARGUMENTS]" \
+    "Usage: kestrel-play [--dosbox | --port PROGRAM] [--iwad FILE] [--host [PORT] | --join HOST[:PORT]] [--print] [--help] [-- KESTREL ARGUMENTS]" \
     "$(head -n 1 <<<"$OUT")"
 [[ $OUT == *"kestrel-play runs kestrel(1) in the current directory"* ]] ||
     fail "--help: the manual's first lines are missing: $OUT"

@@ -222,11 +222,12 @@ LOG
     say "ok response file as written, aliased names on the START.BAT line"
 }
 
-# An IPX game for 3 (DOOM 1.666, the start directory the DOOM directory): a port would refuse
-# it, DOSBox runs IPXSETUP as START.BAT says, chosen because IPXSETUP.COM is there.
+# An IPX game for 3 (DOOM 1.666, the start directory the DOOM directory), hosted on a free
+# port: DOSBox runs IPXSETUP as START.BAT says, chosen because IPXSETUP.COM is there, after
+# the autoexec has started the IPX server (the stub leaves at once; no one joins).
 case_network_game() {
-    local root
-    root=$(new_root network c/TOOLS <<'CFG'
+    local root port=$((20000 + RANDOM % 40000))
+    root=$(new_root network c/TOOLS --host "$port" <<'CFG'
 DOOMVERSION 1.666
 WADDIR C:\TOOLS
 SETPLAYTYPE IPX SETNODES 3
