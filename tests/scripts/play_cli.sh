@@ -15,18 +15,7 @@ trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
 
 say() { printf 'play_cli: %s\n' "$*"; }
-fail() {
-    say "FAIL $*"
-    ((FAILURES += 1))
-}
-# expect TITLE EXPECTED ACTUAL
-expect() {
-    if [[ $2 != "$3" ]]; then
-        fail "$1"
-        diff -u --label expected --label seen <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
-            sed 's/^/    /'
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 [[ -x $PLAY ]] || { say "FAILED: $PLAY is missing"; exit 1; }
 # kestrel-play runs with a PATH of the stand-ins alone, so that no real engine can start.

@@ -30,17 +30,7 @@ done
 WORK=$(mktemp -d /tmp/kestrel-play-demo.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 FAILURES=0
-fail() {
-    say "FAIL $*"
-    ((FAILURES += 1))
-}
-expect() {
-    if [[ $2 != "$3" ]]; then
-        fail "$1"
-        diff -u --label expected --label seen <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
-            sed 's/^/    /'
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 TREE=$WORK/tree
 mkdir -p "$WORK/bin" "$WORK/home" "$WORK/config"

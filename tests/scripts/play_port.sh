@@ -52,17 +52,7 @@ source "$HERE/../../tools/map-wad.sh"
 demo_header() { od -An -v -tu1 -N 13 "$1" | tr -s ' ' | sed 's/^ //; s/ $//'; }
 
 FAILURES=0
-fail() {
-    say "FAIL $*"
-    ((FAILURES += 1))
-}
-expect() {
-    if [[ $2 != "$3" ]]; then
-        fail "$1"
-        diff -u --label expected --label seen <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
-            sed 's/^/    /'
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 # The tree: C: = c/ and D: = d/; DOOM in C:\DOOM with Freedoom's IWAD, the PWADs in
 # C:\DOOM\WADS and D:\MAPS; kestrel-play started in C:\DOOM. The stand-in chocolate-doom,

@@ -22,18 +22,7 @@ NOBODY=65534
 SETPRIV=$(command -v setpriv)
 
 say() { printf 'play_safety: %s\n' "$*"; }
-fail() {
-    say "FAIL $*"
-    ((FAILURES += 1))
-}
-# expect TITLE EXPECTED ACTUAL
-expect() {
-    if [[ $2 != "$3" ]]; then
-        fail "$1"
-        diff -u --label expected --label seen <(printf '%s\n' "$2") <(printf '%s\n' "$3") |
-            sed 's/^/    /'
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 for program in "$PLAY" "$BUILD/kestrel" "$MKWAD"; do
     [[ -x $program ]] || { say "FAILED: $program is missing"; exit 1; }
 done
