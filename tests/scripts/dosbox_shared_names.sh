@@ -9,12 +9,12 @@
 #
 # Runs on the file system of the temporary directory and on tmpfs (/dev/shm) when there is
 # one: their directory reads return entries in different orders (tmpfs newest first). Each
-# gets two fixed directories and DIRECTORIES (default 100) seeded ones, each with at least one
-# name that DOSBox lists twice. SHARED_NAMES_SEED changes the seed.
+# gets two fixed directories and DIRECTORIES (default SHARED_NAMES_DIRECTORIES, else 100) seeded
+# ones, each with at least one name that DOSBox lists twice. SHARED_NAMES_SEED changes the seed.
 set -u
 BUILD=${1:?usage: dosbox_shared_names.sh BUILD_DIR [DIRECTORIES]}
 BUILD=$(cd "$BUILD" && pwd)
-WANTED=${2:-100}
+WANTED=${2:-${SHARED_NAMES_DIRECTORIES:-100}}
 SEED=${SHARED_NAMES_SEED:-2027}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../dosbox/harness.sh
