@@ -175,25 +175,33 @@ struct StartTable {
     std::array<StartGroup, StartCodeCount * StartCodeCount> groups{};
 };
 
+constexpr std::size_t groupOf(const Pattern& pattern) {
+    const std::size_t code0 = startCodes[static_cast<unsigned char>(pattern.prefix[0])];
+    const std::size_t code1 = startCodes[static_cast<unsigned char>(pattern.prefix[1])];
+    return code0 * StartCodeCount + code1;
+}
+
+// A counting sort of the patterns by group, each group keeping table order: one pass counts,
+// one places (a scan of every pattern for every group would pass the compilers' step limits).
 constexpr StartTable buildStartTable() {
     StartTable table;
-    std::size_t next = 0;
-    for (std::size_t group = 0; group < table.groups.size(); ++group) {
-        StartGroup& start = table.groups[group];
-        start.begin = static_cast<std::uint8_t>(next);
-        for (const Pattern& pattern : patterns) {
-            const std::size_t code0 = startCodes[static_cast<unsigned char>(pattern.prefix[0])];
-            const std::size_t code1 = startCodes[static_cast<unsigned char>(pattern.prefix[1])];
-            if (code0 * StartCodeCount + code1 != group) {
-                continue;
-            }
-            if (start.count == 0) {
-                start.decided = pattern.prefix[2] == '\0';
-            }
-            start.hasLong = start.hasLong || std::char_traits<char>::length(pattern.prefix) > 4;
-            table.packed[next++] = pack(pattern);
-            ++start.count;
+    for (const Pattern& pattern : patterns) {
+        StartGroup& start = table.groups[groupOf(pattern)];
+        if (start.count == 0) {
+            start.decided = pattern.prefix[2] == '\0';
         }
+        start.hasLong = start.hasLong || std::char_traits<char>::length(pattern.prefix) > 4;
+        ++start.count;
+    }
+    std::size_t next = 0;
+    for (StartGroup& start : table.groups) {
+        start.begin = static_cast<std::uint8_t>(next);
+        next += start.count;
+    }
+    std::array<std::uint8_t, StartCodeCount * StartCodeCount> placed{};
+    for (const Pattern& pattern : patterns) {
+        const std::size_t group = groupOf(pattern);
+        table.packed[table.groups[group].begin + placed[group]++] = pack(pattern);
     }
     return table;
 }
