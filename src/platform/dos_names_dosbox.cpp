@@ -237,50 +237,95 @@ std::string aliasOf(std::string_view t, std::string_view base, long number) {
     return alias;
 }
 
+// Rules 1 and 2: T and whether an alias is forced.
+NameForm formOf(std::string_view host) {
+    NameForm form;
+    form.t.reserve(host.size());
+    for (const char c : host) {
+        if (c == ' ') {
+            form.alias = true;
+        } else {
+            form.t += upperOf(c);
+        }
+    }
+    const std::size_t firstDot = form.t.find('.');
+    if (firstDot != std::string::npos && form.t.size() - firstDot > 4) {
+        form.t.erase(0, std::min(form.t.find_first_not_of('.'), form.t.size()));
+        form.alias = true;
+    }
+    return form;
+}
+
+constexpr CacheRules Rules{formOf, false};
+
 // The names of one directory, given in turn.
 class DirectoryNamer {
   public:
+    explicit DirectoryNamer(const CacheRules& rules) : rules_(rules) {}
+
     std::string next(std::string_view host) {
         if (host == "." || host == "..") {
+            readOrder_.emplace_back(host);
             return std::string(host);
         }
-        // Rule 1.
-        std::string t;
-        t.reserve(host.size());
-        bool alias = false;
-        for (const char c : host) {
-            if (c == ' ') {
-                alias = true;
-            } else {
-                t += upperOf(c);
-            }
+        const NameForm form = rules_.formOf(host);
+        if (!form.shown) {
+            return {};
         }
-        // Rule 2.
-        const std::size_t firstDot = t.find('.');
-        if (firstDot != std::string::npos && t.size() - firstDot > 4) {
-            t.erase(0, std::min(t.find_first_not_of('.'), t.size()));
-            alias = true;
-        }
+        const std::string& t = form.t;
         const std::string_view base = std::string_view(t).substr(0, t.find('.'));
         // Rules 3 and 4.
         std::string name = t;
         if (!name.empty() && name.back() == '.') {
             name.pop_back();
         }
-        if (!alias && base.size() <= 8 && !given_.contains(name)) {
-            given_.insert(name);
+        if (!form.alias && base.size() <= 8 && !givenEarlier(name)) {
+            record(name);
             return name;
         }
         // Rules 5 and 6.
         const long number = aliases_.aliasNumber(t);
         std::string dosName = aliasOf(t, base, number);
         aliases_.insert(dosName, ++aliasCount_, number);
-        given_.insert(dosName);
+        record(dosName);
         return dosName;
     }
 
   private:
+    // Whether the cache's search for the name finds it among the entries read before: in a
+    // list kept sorted it always does; in a list in read order, a binary search over it
+    // (mid = floor((lo + hi) / 2)) finds it only when it happens to meet it.
+    bool givenEarlier(const std::string& name) const {
+        if (!rules_.earlierNamesInReadOrder) {
+            return given_.contains(name);
+        }
+        long lo = 0;
+        long hi = static_cast<long>(readOrder_.size()) - 1;
+        while (lo <= hi) {
+            const long mid = (lo + hi) / 2;
+            const int order = name.compare(readOrder_[static_cast<std::size_t>(mid)]);
+            if (order > 0) {
+                lo = mid + 1;
+            } else if (order < 0) {
+                hi = mid - 1;
+            } else {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void record(const std::string& name) {
+        if (rules_.earlierNamesInReadOrder) {
+            readOrder_.push_back(name);
+        } else {
+            given_.insert(name);
+        }
+    }
+
+    const CacheRules& rules_;
     std::unordered_set<std::string> given_;
+    std::vector<std::string> readOrder_;
     DirectoryAliases aliases_;
     std::uint32_t aliasCount_ = 0;
 };
@@ -333,9 +378,14 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& hostName
     if (namedWithoutAliases(hostNames, names)) {
         return names;
     }
-    names.clear();
+    return cacheNames(hostNames, Rules);
+}
+
+std::vector<std::string> cacheNames(const std::vector<std::string>& hostNames,
+                                    const CacheRules& rules) {
+    std::vector<std::string> names;
     names.reserve(hostNames.size());
-    DirectoryNamer namer;
+    DirectoryNamer namer(rules);
     for (const std::string& host : hostNames) {
         names.push_back(namer.next(host));
     }

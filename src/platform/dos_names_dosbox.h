@@ -54,6 +54,29 @@ bool isOpenableName(std::string_view dosName);
 // True for a byte that DOSBox 0.74 accepts in a file name that it opens.
 bool isOpenableByte(unsigned char c);
 
+// ---- DOSBox's directory cache, shared by the emulators that descend from it ---------------------
+
+// What the first rules make of one host name.
+struct NameForm {
+    bool shown = true;  // false: the emulator leaves the entry out of the directory altogether
+    std::string t;      // the name that rules 3-6 work on (rules 1 and 2 above give 0.74's)
+    bool alias = false; // an alias is forced
+};
+
+// How an emulator whose directory cache descends from DOSBox 0.74's names entries: its first
+// rules, and whether it searches the names given so far in read order (a directory read whole
+// before it is sorted) instead of a list kept sorted.
+struct CacheRules {
+    NameForm (*formOf)(std::string_view host) = nullptr;
+    bool earlierNamesInReadOrder = false;
+};
+
+// The names of one directory by rules 3-6 above after the first rules of `rules`: what
+// assignDosNames gives with 0.74's. An entry that is not shown gets an empty name and takes no
+// part in the naming of the others.
+std::vector<std::string> cacheNames(const std::vector<std::string>& hostNames,
+                                    const CacheRules& rules);
+
 // The functions above as a naming dialect: the one the DOS layer starts with.
 extern const NamingDialect dialect;
 
