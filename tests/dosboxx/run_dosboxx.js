@@ -209,6 +209,7 @@ async function main() {
     for (const mount of mounts) {
         copyDirectory(mount.host, mount.copy, entries);
     }
+    // The package is found where NODE_PATH says (the tests install it in the build tree).
     require("emulators");
     const emulators = global.emulators;
     emulators.pathPrefix = path.join(path.dirname(require.resolve("emulators")), "/");
@@ -242,7 +243,13 @@ async function main() {
     process.exit(0);
 }
 
-main().catch((error) => {
-    process.stderr.write(`run_dosboxx: ${error && error.stack ? error.stack : error}\n`);
+// The emulator reports a crash of its own by throwing from its timers: one line, not its code.
+function crashed(error) {
+    const message = error && error.message ? error.message : String(error);
+    process.stderr.write(`run_dosboxx: DOSBox-X failed: ${message.split("\n")[0].slice(0, 200)}\n`);
     process.exit(1);
-});
+}
+process.on("uncaughtException", crashed);
+process.on("unhandledRejection", crashed);
+
+main().catch(crashed);
