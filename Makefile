@@ -17,7 +17,7 @@ all: build
 # Freedoom) and skip, saying so, what the machine cannot have. The clang runtime that fuzzing
 # and the sanitizers link is looked for after clang itself (see deps_script).
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev
-TEST_PACKAGES  := clang clang-format tmux valgrind strace nasm dosbox chocolate-doom freedoom
+TEST_PACKAGES  := clang clang-format tmux valgrind strace nasm dosbox chocolate-doom freedoom nodejs
 
 # Installs what is missing of a required and an optional package list, with sudo when not
 # root. Names are asked of apt as they stand, never pinned to a release; a required package
