@@ -32,8 +32,22 @@ void resetDrives();
 void mountDrive(char letter, const std::filesystem::path& hostDirectory);
 
 // Reads the user's drive table (~/.config/kestrel/drives, or $XDG_CONFIG_HOME/kestrel/drives):
-// one "D: /host/dir" per line, '#' starts a comment, unreadable lines are skipped.
+// one "D: /host/dir" per line, '#' starts a comment, unreadable lines are skipped. A line
+// "NAMES DOSBOX-X" or "NAMES DOSBOX" (any letter case; the last one counts) says which DOSBox
+// the drives are for, and the DOS layer names entries by that DOSBox's naming dialect from
+// then on; a table without one (or no table) is for DOSBox 0.74. When that changes the
+// dialect, every name held is forgotten. resetDrives leaves the dialect as it is.
 void loadUserDriveTable();
+
+// Which DOSBox the drives are for, and so which one runs their launches.
+enum class DosBoxKind : std::uint8_t {
+    DosBox,  // DOSBox 0.74, and DOSBox Staging up to 0.83, which names files alike
+    DosBoxX, // DOSBox-X 2024.07.01 and later
+};
+
+// The DOSBox whose naming dialect the DOS layer names entries by now: DOSBox-X when that is
+// DOSBox-X's (the drive table's NAMES DOSBOX-X), DOSBox for any other.
+DosBoxKind dosBoxOfDrives();
 
 // Makes the drive whose host directory is the longest prefix of workingDirectory the current
 // drive, and the rest of the path (in DOS form) its current directory; a directory on the way

@@ -62,12 +62,13 @@ bool mountable(char letter, std::string_view host, bool used) {
         if (!reason.empty()) {
             core::fatalError(1, msg::Unmountable, shown.c_str(), reason.c_str());
         }
-        core::fatalError(1, msg::MountTooLong, shown.c_str(), path.size(), MaxMountPath);
+        core::fatalError(1, msg::MountTooLong, shown.c_str(), path.size(), MaxMountPath,
+                         dosBoxOfDrives().title);
     }
-    const std::string why =
-        !reason.empty()
-            ? "it holds " + reason
-            : core::formatText("%zu characters; DOSBox 0.74 takes %zu", path.size(), MaxMountPath);
+    const std::string why = !reason.empty()
+                                ? "it holds " + reason
+                                : core::formatText("%zu characters; %s takes %zu", path.size(),
+                                                   dosBoxOfDrives().title, MaxMountPath);
     platform::writeStandardError(
         core::formatText(msg::DriveLeftOut, letter, shown.c_str(), why.c_str()));
     return false;

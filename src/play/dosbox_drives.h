@@ -13,6 +13,7 @@ namespace play {
 
 // The longest host directory DOSBox 0.74's MOUNT takes: it adds a '/' and copies
 // "local directory " and the path into a 256-byte field, so from 239 characters on it aborts.
+// DOSBox-X's MOUNT writes the same field.
 inline constexpr std::size_t MaxMountPath = 238;
 
 // The letters of the drives a launch uses: the start drive (startDirectory's), each drive that
@@ -22,7 +23,8 @@ std::string drivesOfLaunch(const launch::LaunchAsRun& launch, const std::string&
 
 // Whether DOSBox can be given host as a MOUNT directory. When it cannot: for a used drive
 // ends the run (exit code 1) with the path and the reason; for another, writes a note naming
-// the drive, the path and the reason on the standard error stream and gives false.
+// the drive, the path and the reason on the standard error stream and gives false. A path too
+// long is named as too long for the DOSBox of the drive table (dosBoxOfDrives).
 bool mountable(char letter, std::string_view host, bool used);
 
 } // namespace play

@@ -13,6 +13,16 @@
 
 namespace play {
 
+const DosBoxProgram& dosBoxOfDrives() {
+    const platform::DosBoxKind kind = platform::dosBoxOfDrives();
+    for (const DosBoxProgram& dosBox : DosBoxPrograms) {
+        if (dosBox.kind == kind) {
+            return dosBox;
+        }
+    }
+    return DosBoxPrograms[0];
+}
+
 std::vector<DriveMount> mappedDrives() {
     std::vector<DriveMount> drives;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
@@ -108,7 +118,7 @@ EngineCommand dosBoxCommand(const launch::LaunchAsRun& launch, const std::string
     config += "EXIT\n";
 
     EngineCommand command;
-    command.program = "dosbox";
+    command.program = dosBoxOfDrives().program;
     command.scratchDirectory = scratchDirectory;
     command.arguments = {"-userconf", "-conf", scratchDirectory + "/" + ScratchConfig};
     command.files = {{ScratchConfig, config},

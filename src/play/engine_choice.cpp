@@ -8,16 +8,19 @@
 #include "core/fatal_error.h"
 #include "platform/dos.h"
 #include "platform/host/host_programs.h"
+#include "play/dosbox_start.h"
 #include "play/play_messages.h"
 #include "play/system_places.h"
 
 namespace play {
 namespace {
 
-// The Debian package of a program kestrel-play knows, as a note for the message.
+// Where a program kestrel-play knows comes from (its Debian package), as a note for the message.
 std::string packageNote(std::string_view program) {
-    if (program == "dosbox") {
-        return " (Debian package dosbox)";
+    for (const DosBoxProgram& dosBox : DosBoxPrograms) {
+        if (program == dosBox.program) {
+            return dosBox.notFoundNote;
+        }
     }
     for (const char* port : PortNames) {
         if (program == port) {
@@ -92,16 +95,18 @@ bool dosProgramPresent(const launch::LaunchAsRun& launch) {
 }
 
 EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun& launch) {
+    const DosBoxProgram& dosBoxProgram = dosBoxOfDrives();
+    const std::string dosBoxName = dosBoxProgram.program;
     if (options.engine == Engine::DosBox) {
-        return found(Engine::DosBox, "dosbox", !options.print);
+        return found(Engine::DosBox, dosBoxName, !options.print);
     }
     if (options.engine == Engine::Port) {
         return found(Engine::Port, options.portProgram, !options.print);
     }
-    const std::string dosbox = findEngine("dosbox");
+    const std::string dosbox = findEngine(dosBoxName);
     const bool dosProgram = dosProgramPresent(launch);
     if (dosProgram && !dosbox.empty()) {
-        return {Engine::DosBox, "dosbox", dosbox};
+        return {Engine::DosBox, dosBoxName, dosbox};
     }
     for (const char* port : PortNames) {
         const std::string path = findEngine(port);
@@ -111,10 +116,13 @@ EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun&
     }
     if (!dosbox.empty()) {
         core::fatalError(1, msg::NoDosProgram, core::shownText(launch.doomDirectory).c_str(),
-                         core::shownText(launch.program + ".EXE").c_str());
+                         core::shownText(launch.program + ".EXE").c_str(), dosBoxName.c_str());
     }
-    core::fatalError(1, msg::NoEngine, "dosbox, chocolate-doom and crispy-doom",
-                     "dosbox, chocolate-doom, crispy-doom; the ports go to /usr/games");
+    const std::string packages = std::string(dosBoxProgram.package) +
+                                 (*dosBoxProgram.package != '\0' ? ", " : "") +
+                                 "chocolate-doom, crispy-doom; the ports go to /usr/games";
+    core::fatalError(1, msg::NoEngine, (dosBoxName + ", chocolate-doom and crispy-doom").c_str(),
+                     packages.c_str());
 }
 
 } // namespace play

@@ -12,7 +12,7 @@ namespace play {
 
 struct EngineChoice {
     Engine engine = Engine::DosBox;
-    std::string program; // "dosbox", "chocolate-doom", or --port's word
+    std::string program; // "dosbox", "dosbox-x", "chocolate-doom", or --port's word
     std::string path;    // the file found; empty when it was not looked for (--print)
 };
 
@@ -36,9 +36,10 @@ std::string findEngine(std::string_view name);
 bool dosProgramPresent(const launch::LaunchAsRun& launch);
 
 // The engine for the launch. --dosbox and --port name it; with --print it is not looked for.
-// Otherwise: DOSBox when the DOS program is in DOOM's directory and dosbox is found, else the
-// first port of PortNames found. Engines are looked for with findEngine. Ends the run (exit code 1)
-// when no engine is found, naming what was looked for and its Debian package.
+// Otherwise: DOSBox when the DOS program is in DOOM's directory and DOSBox is found, else the
+// first port of PortNames found. DOSBox is the program of the drive table's DOSBox
+// (dosBoxOfDrives: dosbox, or dosbox-x). Engines are looked for with findEngine. Ends the run
+// (exit code 1) when no engine is found, naming what was looked for and its Debian package.
 EngineChoice chooseEngine(const PlayOptions& options, const launch::LaunchAsRun& launch);
 
 } // namespace play

@@ -237,7 +237,7 @@ DosBoxAdditions dosBoxNetwork(const PlayOptions& options, const launch::LaunchAs
     if (*type == core::PlayType::Ipx) {
         additions.sections = "[ipx]\nipx=true\n";
         // IPXNET is on Z: only in a DOSBox built with IPX and with it switched on.
-        const std::string missing = "IF NOT EXIST Z:\\IPXNET.COM ";
+        const std::string missing = std::string("IF NOT EXIST ") + dosBoxOfDrives().ipxNet + " ";
         additions.beforeLaunch = {
             missing + "ECHO kestrel-play: this DOSBox has no IPX network (no IPXNET): "
                       "the IPX game cannot start in it.",

@@ -50,7 +50,8 @@ int gameComPort(const launch::LaunchAsRun& launch);
 // What a network game adds to DOSBox's configuration for this node: for IPX "[ipx] ipx=true"
 // and, before the launch, "IPXNET STARTSERVER PORT" (host) or "IPXNET CONNECT HOST PORT"; for
 // null modem "[serial] serialN=nullmodem port:PORT" (host) or "... server:HOST port:PORT". A
-// DOSBox without IPX (no IPXNET on Z:) says so and closes instead of starting the launch.
+// DOSBox without IPX (no IPXNET where the drive table's DOSBox puts it on Z:, see
+// DosBoxProgram) says so and closes instead of starting the launch.
 // Nothing for a launch for one player.
 DosBoxAdditions dosBoxNetwork(const PlayOptions& options, const launch::LaunchAsRun& launch);
 

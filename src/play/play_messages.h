@@ -29,7 +29,7 @@ inline constexpr const char* EngineNotFound = "kestrel-play: %s not found on PAT
 inline constexpr const char* NoEngine =
     "kestrel-play: no engine found: looked for %s on PATH (Debian packages %s)\n";
 inline constexpr const char* NoDosProgram =
-    "kestrel-play: no engine for this launch: %s holds no %s for dosbox, and neither "
+    "kestrel-play: no engine for this launch: %s holds no %s for %s, and neither "
     "chocolate-doom nor crispy-doom is on PATH (Debian packages chocolate-doom, crispy-doom)\n";
 inline constexpr const char* Unmountable =
     "kestrel-play: DOSBox cannot be given the host directory %s: it holds %s\n";
@@ -74,7 +74,7 @@ inline constexpr const char* ScratchNotDirectory =
 inline constexpr const char* ScratchCannotMake = "kestrel-play: cannot make %s (%s)\n";
 inline constexpr const char* MountTooLong =
     "kestrel-play: DOSBox cannot be given the host directory %s: its %zu characters pass the "
-    "%zu that DOSBox 0.74 takes\n";
+    "%zu that %s takes\n";
 inline constexpr const char* DriveLeftOut =
     "kestrel-play: note: drive %c: is left out of DOSBox, which cannot be given its host "
     "directory %s (%s); the launch does not use it\n";

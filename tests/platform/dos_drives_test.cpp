@@ -9,6 +9,9 @@
 #include <optional>
 
 #include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
+#include "platform/dos_names_dosboxx.h"
 #include "support/dos_tree.h"
 #include "support/unprivileged_run.h"
 
@@ -309,6 +312,7 @@ class UserDriveTable : public DosDrives {
         } else {
             unsetenv("XDG_CONFIG_HOME");
         }
+        platform::dosnames::resetNamingDialect();
     }
     std::optional<std::string> saved;
 };
@@ -348,6 +352,65 @@ TEST_F(UserDriveTable, MountsEveryReadableLineWhoseDirectoryExists) {
     }
     EXPECT_EQ(hostPathOf("D:\\CD"), tree.path("d/CD"));
     EXPECT_EQ(hostPathOf("C:\\GAMES"), tree.path("c/Games")) << "C: stays as it was";
+}
+
+// The NAMES line chooses the DOSBox the drives are for, and so the dialect that names their
+// entries: each table below is read over the one before it, with the names of D: held
+// in between, so that names given by the dialect before would show.
+TEST_F(UserDriveTable, TheNamesLineChoosesTheDialectAndTheLastOneCounts) {
+    using platform::DosBoxKind;
+    tree.write("d/x+y.wad", "PWAD");
+    const std::string drive = "D: " + tree.path("d").string();
+    const std::string other = "E: " + tree.path("c/Games").string();
+    struct Case {
+        const char* name;
+        std::string table;
+        DosBoxKind kind;
+    };
+    const Case cases[] = {
+        {"no NAMES line", drive + "\n", DosBoxKind::DosBox},
+        {"DOSBOX-X", drive + "\nNAMES DOSBOX-X\n", DosBoxKind::DosBoxX},
+        {"DOSBOX", "NAMES DOSBOX\n" + drive + "\n", DosBoxKind::DosBox},
+        {"either case, blanks and tabs around, CR LF", "\t names \t DosBox-X \r\n" + drive + "\r\n",
+         DosBoxKind::DosBoxX},
+        {"a comment after it", drive + "\nNAMES dosbox-x   # for the X\n", DosBoxKind::DosBoxX},
+        {"the last line counts", "NAMES DOSBOX-X\n" + drive + "\nNAMES DOSBOX\n",
+         DosBoxKind::DosBox},
+        {"the last line counts, the other way", "NAMES DOSBOX\nNAMES DOSBOX-X\n" + drive,
+         DosBoxKind::DosBoxX},
+        {"an unknown word is skipped, the line before counts",
+         "NAMES DOSBOX-X\nNAMES STAGING\nNAMES\nNAMES DOSBOX-X more\n" + drive,
+         DosBoxKind::DosBoxX},
+        {"lines that are no NAMES line",
+         drive + "\nNAMES DOSBOX-X more\nNAMESDOSBOX-X\nNAMES DOSBOX_X\nNAMES DOSBOX-X#x\n"
+                 "# NAMES DOSBOX-X\nNAMES: DOSBOX-X\n",
+         DosBoxKind::DosBox},
+        {"a drive line after it is read", "NAMES DOSBOX-X\n" + drive + "\n" + other + "\n",
+         DosBoxKind::DosBoxX},
+    };
+    std::filesystem::create_directories(tree.path("config/kestrel"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written past the tree, which would forget the names held.
+        std::ofstream(tree.path("config/kestrel/drives"), std::ios::binary) << c.table;
+        platform::loadUserDriveTable();
+
+        const bool x = c.kind == DosBoxKind::DosBoxX;
+        const platform::dosnames::NamingDialect& dialect =
+            x ? platform::dosnames::dosboxx::dialect : platform::dosnames::dosbox::dialect;
+        EXPECT_EQ(platform::dosBoxOfDrives(), c.kind);
+        EXPECT_STREQ(platform::dosnames::namingDialect().name, dialect.name);
+        const std::string name = dialect.assignDosNames({".", "..", "x+y.wad"})[2];
+        EXPECT_EQ(hostPathOf("D:\\" + name), tree.path("d/x+y.wad")) << name;
+        selectDrive(DriveD);
+        EXPECT_EQ(currentDrive(), DriveD) << "the drive line is read beside the NAMES line";
+        selectDrive(DriveC);
+    }
+    EXPECT_EQ(hostPathOf("E:\\FILE.WAD"), tree.path("c/Games/file.wad"));
+
+    std::filesystem::remove(tree.path("config/kestrel/drives"));
+    platform::loadUserDriveTable();
+    EXPECT_EQ(platform::dosBoxOfDrives(), DosBoxKind::DosBox) << "no table is a table for DOSBox";
 }
 
 TEST_F(UserDriveTable, AMissingTableChangesNothing) {

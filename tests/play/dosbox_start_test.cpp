@@ -8,6 +8,9 @@
 #include "launch/launch_as_run.h"
 #include "launch/launch_rules.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
+#include "platform/dos_names_dosboxx.h"
 #include "play/dosbox_drives.h"
 #include "play/dosbox_start.h"
 #include "support/dos_tree.h"
@@ -68,6 +71,7 @@ TEST(DosBoxRules, ScratchBatchTurnsEachPipeIntoInputFromEnterTxt) {
 class DosBoxTree : public testing::Test {
   protected:
     void SetUp() override { tree.startIn("c/TOOLS"); }
+    void TearDown() override { platform::dosnames::resetNamingDialect(); }
     testsupport::DosTree tree;
     testsupport::InProcess run;
 };
@@ -184,9 +188,10 @@ TEST(DosBoxDrives, TheDrivesALaunchUses) {
     }
 }
 
-// DOSBox 0.74 aborts on a MOUNT directory of 239 characters or more, and its shell would take
-// a double quote for the end of the path: such a drive is refused when the launch uses it and
-// left out with a note when it does not.
+// DOSBox 0.74 aborts on a MOUNT directory of 239 characters or more (DOSBox-X's MOUNT fills the
+// same field), and its shell would take a double quote for the end of the path: such a drive is
+// refused when the launch uses it and left out with a note when it does not. The messages name
+// the DOSBox of the drive table.
 TEST_F(DosBoxTree, ADriveDosBoxCannotTakeIsRefusedOnlyWhenUsed) {
     const auto pathOfLength = [&](std::size_t length) {
         std::string path = tree.path("long").string();
@@ -205,48 +210,58 @@ TEST_F(DosBoxTree, ADriveDosBoxCannotTakeIsRefusedOnlyWhenUsed) {
     const std::string quoted = tree.path("a\"b").string();
     const std::string longest = pathOfLength(238);
     const std::string tooLong = pathOfLength(239);
-    const Case cases[] = {
-        {longest, true, "", ""},
-        {longest + "/", true, "", ""},
-        {tooLong, false,
-         "kestrel-play: DOSBox cannot be given the host directory " + tooLong.substr(0, 197) +
-             "...: its 239 characters pass the 238 that DOSBox 0.74 takes\n",
-         "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
-         "directory " +
-             tooLong.substr(0, 197) +
-             "... (239 characters; DOSBox 0.74 takes 238); the launch does not use it\n"},
-        {quoted, false,
-         "kestrel-play: DOSBox cannot be given the host directory " + quoted +
-             ": it holds a double quote\n",
-         "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
-         "directory " +
-             quoted + " (it holds a double quote); the launch does not use it\n"},
+    struct DosBox {
+        const platform::dosnames::NamingDialect* names;
+        std::string title;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.host.substr(tree.root().string().size()));
-        ASSERT_TRUE(std::filesystem::create_directories(c.host) ||
-                    std::filesystem::is_directory(c.host));
-        platform::resetDrives();
-        platform::mountDrive('C', tree.path("c"));
-        platform::mountDrive('E', c.host);
-        for (const bool used : {false, true}) {
-            SCOPED_TRACE(used ? "used" : "not used");
-            launch::LaunchAsRun launch;
-            launch.batchLines = {"ECHO.| DOOM -FAST"};
-            launch.doomDirectory = "C:\\TOOLS";
-            if (used) {
-                launch.files = {"E:\\MAP.WAD"};
+    const DosBox dosBoxes[] = {{&platform::dosnames::dosbox::dialect, "DOSBox 0.74"},
+                               {&platform::dosnames::dosboxx::dialect, "DOSBox-X"}};
+    for (const DosBox& dosBox : dosBoxes) {
+        SCOPED_TRACE(dosBox.title);
+        platform::dosnames::setNamingDialect(*dosBox.names);
+        const Case cases[] = {
+            {longest, true, "", ""},
+            {longest + "/", true, "", ""},
+            {tooLong, false,
+             "kestrel-play: DOSBox cannot be given the host directory " + tooLong.substr(0, 197) +
+                 "...: its 239 characters pass the 238 that " + dosBox.title + " takes\n",
+             "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
+             "directory " +
+                 tooLong.substr(0, 197) + "... (239 characters; " + dosBox.title +
+                 " takes 238); the launch does not use it\n"},
+            {quoted, false,
+             "kestrel-play: DOSBox cannot be given the host directory " + quoted +
+                 ": it holds a double quote\n",
+             "kestrel-play: note: drive E: is left out of DOSBox, which cannot be given its host "
+             "directory " +
+                 quoted + " (it holds a double quote); the launch does not use it\n"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.host.substr(tree.root().string().size()));
+            ASSERT_TRUE(std::filesystem::create_directories(c.host) ||
+                        std::filesystem::is_directory(c.host));
+            platform::resetDrives();
+            platform::mountDrive('C', tree.path("c"));
+            platform::mountDrive('E', c.host);
+            for (const bool used : {false, true}) {
+                SCOPED_TRACE(used ? "used" : "not used");
+                launch::LaunchAsRun launch;
+                launch.batchLines = {"ECHO.| DOOM -FAST"};
+                launch.doomDirectory = "C:\\TOOLS";
+                if (used) {
+                    launch.files = {"E:\\MAP.WAD"};
+                }
+                run.error.clear();
+                std::string config;
+                const int code = testsupport::exitCodeOf([&] {
+                    config = play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch").files[0].bytes;
+                    throw platform::ProcessExit{0};
+                });
+                const bool refused = used && !c.mounted;
+                EXPECT_EQ(code, refused ? 1 : 0);
+                EXPECT_EQ(run.error, refused ? c.refusal : used || c.mounted ? "" : c.note);
+                EXPECT_EQ(config.find("mount e \"") != std::string::npos, c.mounted);
             }
-            run.error.clear();
-            std::string config;
-            const int code = testsupport::exitCodeOf([&] {
-                config = play::dosBoxCommand(launch, "C:\\TOOLS", "/scratch").files[0].bytes;
-                throw platform::ProcessExit{0};
-            });
-            const bool refused = used && !c.mounted;
-            EXPECT_EQ(code, refused ? 1 : 0);
-            EXPECT_EQ(run.error, refused ? c.refusal : used || c.mounted ? "" : c.note);
-            EXPECT_EQ(config.find("mount e \"") != std::string::npos, c.mounted);
         }
     }
 }

@@ -8,6 +8,9 @@
 
 #include "launch/launch_as_run.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
+#include "platform/dos_names_dosboxx.h"
 #include "play/network_game.h"
 #include "play/play_flow.h"
 #include "play/play_options.h"
@@ -43,6 +46,7 @@ class NetworkTree : public testing::Test {
         tree.write("c/DOOM/WADS/maps.wad", "PWAD with maps");
         tree.startIn("c/TOOLS");
     }
+    void TearDown() override { platform::dosnames::resetNamingDialect(); }
 
     struct Outcome {
         int code = -1;
@@ -89,6 +93,8 @@ class NetworkTree : public testing::Test {
     testsupport::InProcess run;
 };
 
+// Each case in the DOSBox of each naming dialect: DOSBox-X takes DOSBox's sections and lines,
+// and keeps IPXNET in Z:\SYSTEM.
 TEST_F(NetworkTree, PrintedDosBoxConfigurationForHostAndJoin) {
     struct Case {
         const char* name;
@@ -97,11 +103,15 @@ TEST_F(NetworkTree, PrintedDosBoxConfigurationForHostAndJoin) {
         const char* sections;     // between the head comment and [autoexec]
         const char* beforeLaunch; // the autoexec's lines between CD and CALL
     };
-    constexpr const char* NoIpxNet =
-        "IF NOT EXIST Z:\\IPXNET.COM ECHO kestrel-play: this DOSBox has no IPX network (no "
-        "IPXNET): the IPX game cannot start in it.\n"
-        "IF NOT EXIST Z:\\IPXNET.COM PAUSE\n"
-        "IF NOT EXIST Z:\\IPXNET.COM EXIT\n";
+    struct DosBox {
+        const platform::dosnames::NamingDialect* names;
+        const char* program;
+        std::string ipxNet;
+    };
+    const DosBox dosBoxes[] = {
+        {&platform::dosnames::dosbox::dialect, "dosbox", "Z:\\IPXNET.COM"},
+        {&platform::dosnames::dosboxx::dialect, "dosbox-x", "Z:\\SYSTEM\\IPXNET.COM"},
+    };
     const Case cases[] = {
         {"IPX host, default port",
          {"--dosbox", "--print", "--host"},
@@ -139,21 +149,35 @@ TEST_F(NetworkTree, PrintedDosBoxConfigurationForHostAndJoin) {
          "[serial]\nserial1=nullmodem server:10.0.0.7 port:31213\n",
          ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome outcome = play(c.words, c.bat);
-        ASSERT_EQ(outcome.code, 0) << outcome.error;
-        EXPECT_EQ(outcome.error, "");
-        const std::string config = outcome.output.substr(
-            0,
-            outcome.output.find("\n==> " + play::printedScratchDirectory(Scratch) + "/START.BAT"));
-        const std::string head = "C:\\TOOLS\\START.BAT, added to your own DOSBox configuration.\n";
-        const bool ipx = std::string(c.sections).starts_with("[ipx]");
-        EXPECT_NE(config.find(head + c.sections + "[autoexec]\n"), std::string::npos) << config;
-        EXPECT_NE(config.find("CD \\TOOLS\n" + std::string(ipx ? NoIpxNet : "") + c.beforeLaunch +
-                              "CALL Y:\\START.BAT\nEXIT"),
-                  std::string::npos)
-            << config;
+    for (const DosBox& dosBox : dosBoxes) {
+        SCOPED_TRACE(dosBox.program);
+        platform::dosnames::setNamingDialect(*dosBox.names);
+        const std::string noIpxNet = "IF NOT EXIST " + dosBox.ipxNet +
+                                     " ECHO kestrel-play: this DOSBox has no IPX network (no "
+                                     "IPXNET): the IPX game cannot start in it.\n"
+                                     "IF NOT EXIST " +
+                                     dosBox.ipxNet + " PAUSE\nIF NOT EXIST " + dosBox.ipxNet +
+                                     " EXIT\n";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Outcome outcome = play(c.words, c.bat);
+            ASSERT_EQ(outcome.code, 0) << outcome.error;
+            EXPECT_EQ(outcome.error, "");
+            EXPECT_TRUE(
+                outcome.output.starts_with(std::string(dosBox.program) + " -userconf -conf "))
+                << outcome.output;
+            const std::string config = outcome.output.substr(
+                0, outcome.output.find("\n==> " + play::printedScratchDirectory(Scratch) +
+                                       "/START.BAT"));
+            const std::string head =
+                "C:\\TOOLS\\START.BAT, added to your own DOSBox configuration.\n";
+            const bool ipx = std::string(c.sections).starts_with("[ipx]");
+            EXPECT_NE(config.find(head + c.sections + "[autoexec]\n"), std::string::npos) << config;
+            EXPECT_NE(config.find("CD \\TOOLS\n" + (ipx ? noIpxNet : "") + c.beforeLaunch +
+                                  "CALL Y:\\START.BAT\nEXIT"),
+                      std::string::npos)
+                << config;
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/dos_names_dosbox.h"
+#include "platform/dos_names_dosboxx.h"
 #include "platform/host/dos_host.h"
 
 namespace platform {
@@ -341,9 +343,9 @@ std::filesystem::path canonicalOf(const std::filesystem::path& path) {
     return error ? path.lexically_normal() : canonical;
 }
 
-// One line of the drive table: "D: /host/dir", '#' at the start or after a blank starts a
-// comment. False for a line that does not read as a drive.
-bool parseDriveLine(std::string line, char& letter, std::filesystem::path& directory) {
+// A line of the drive table without its comment ('#' at the start or after a blank) and the
+// blanks around it; empty when nothing is left. A view into line.
+std::string_view tableLineText(std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
             line.resize(i);
@@ -352,12 +354,20 @@ bool parseDriveLine(std::string line, char& letter, std::filesystem::path& direc
     }
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) {
-        return false;
+        return {};
     }
     const std::size_t last = line.find_last_not_of(" \t\r");
-    const std::string_view text = std::string_view(line).substr(first, last - first + 1);
-    if (text.size() < 3 || driveNumberOf(text[0]) == 0 || text[1] != ':' ||
-        (text[2] != ' ' && text[2] != '\t')) {
+    return std::string_view(line).substr(first, last - first + 1);
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A drive line of the table, as tableLineText gives it: "D: /host/dir". False for a line that
+// does not read as a drive.
+bool parseDriveLine(std::string_view text, char& letter, std::filesystem::path& directory) {
+    if (text.size() < 3 || driveNumberOf(text[0]) == 0 || text[1] != ':' || !isBlank(text[2])) {
         return false;
     }
     std::string_view rest = text.substr(3);
@@ -376,6 +386,51 @@ bool parseDriveLine(std::string line, char& letter, std::filesystem::path& direc
     letter = text[0];
     directory = hostText;
     return true;
+}
+
+// The words of the table's NAMES line: the DOSBox each names, and the dialect of its names.
+// The first is the DOSBox of a table without the line.
+struct NamesWord {
+    std::string_view word;
+    DosBoxKind kind = DosBoxKind::DosBox;
+    const dosnames::NamingDialect* dialect = nullptr;
+};
+
+constexpr NamesWord NamesWords[] = {
+    {"DOSBOX", DosBoxKind::DosBox, &dosnames::dosbox::dialect},
+    {"DOSBOX-X", DosBoxKind::DosBoxX, &dosnames::dosboxx::dialect},
+};
+
+// The word that a NAMES line of the table names ("NAMES DOSBOX-X", as tableLineText gives it,
+// either word in any letter case, blanks between them); nullptr for any other line, and for a
+// NAMES line whose word is none of NamesWords.
+const NamesWord* namesLineWord(std::string_view text) {
+    constexpr std::string_view Keyword = "NAMES";
+    if (text.size() <= Keyword.size() + 1 || !isBlank(text[Keyword.size()]) ||
+        dosnames::upperCased(text.substr(0, Keyword.size())) != Keyword) {
+        return nullptr;
+    }
+    std::string_view rest = text.substr(Keyword.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    const std::string word = dosnames::upperCased(rest);
+    for (const NamesWord& names : NamesWords) {
+        if (word == names.word) {
+            return &names;
+        }
+    }
+    return nullptr;
+}
+
+// Names entries by dialect from now on. A change forgets every name held, which the other
+// dialect gave.
+void useDialect(const dosnames::NamingDialect& dialect) {
+    if (&dosnames::namingDialect() == &dialect) {
+        return;
+    }
+    dosnames::setNamingDialect(dialect);
+    host::forgetAllListings();
+    learnedEntries.clear();
+    walked = WalkedPath{};
 }
 
 std::filesystem::path userDriveTablePath() {
@@ -511,22 +566,35 @@ void mountDrive(char letter, const std::filesystem::path& hostDirectory) {
 }
 
 void loadUserDriveTable() {
+    const NamesWord* names = &NamesWords[0];
     const std::filesystem::path file = userDriveTablePath();
-    if (file.empty()) {
-        return;
-    }
-    const std::string text = contentsOf(file);
+    const std::string text = file.empty() ? std::string{} : contentsOf(file);
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         std::string line(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::string_view content = tableLineText(line);
+        if (const NamesWord* named = namesLineWord(content)) {
+            names = named;
+            continue;
+        }
         char letter = 0;
         std::filesystem::path directory;
-        if (parseDriveLine(line, letter, directory) && isDirectory(directory)) {
+        if (parseDriveLine(content, letter, directory) && isDirectory(directory)) {
             mountDrive(letter, directory);
         }
     }
+    useDialect(*names->dialect);
+}
+
+DosBoxKind dosBoxOfDrives() {
+    for (const NamesWord& names : NamesWords) {
+        if (names.dialect == &dosnames::namingDialect()) {
+            return names.kind;
+        }
+    }
+    return DosBoxKind::DosBox;
 }
 
 bool setStartFromWorkingDirectory(const std::filesystem::path& workingDirectory) {
