@@ -121,7 +121,7 @@ TABLE=(
 
 # Seeded names: short bases that look like aliases, hostile bytes, blanks, dots and case twins.
 draw_names() {
-    local count=$((3 + RANDOM % 7)) name
+    local count=$((3 + RANDOM % 7)) name i
     local -A made=()
     local pieces=(a b ab abcdefgh x '~' '~1' '+' ',' ';' '=' '[' ']' ' ' . .. "'" '!' A B W)
     DRAWN=()
