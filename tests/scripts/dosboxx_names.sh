@@ -337,13 +337,42 @@ measure() {
         done
     done
 
+    # kestrel-play on these drives starts dosbox-x: here one that runs the same DOSBox-X on the
+    # configuration it is given. DOOM.EXE makes kestrel-play choose DOSBox; DOS runs the stub
+    # DOOM.COM first.
+    local played=0
+    mkdir -p "$root/engines"
+    cat >"$root/engines/dosbox-x" <<SCRIPT
+#!/bin/sh
+while [ \$# -gt 0 ] && [ "\$1" != -conf ]; do shift; done
+exec node "$RUNNER" "\$2"
+SCRIPT
+    chmod +x "$root/engines/dosbox-x"
+    : >"$root/c/DOOM/DOOM.EXE"
+    printf 'DOOMVERSION 1.666\r\nDOOMDIR C:\\DOOM\r\nWADDIR C:\\S\\D001\r\n' \
+        >"$root/c/TOOLS/KESTREL.CFG"
+    rm -f "$root/c/TOOLS/START."{BAT,OPT} "$root/c/E2E.LOG"
+    run_kestrel "$root" "$root/c/TOOLS" Space Down Space Down Space Down Space Enter || return 1
+    (cd "$root/c/TOOLS" && HOME=$root/home XDG_CONFIG_HOME=$root/config \
+        PATH="$root/engines:$PATH" timeout -k 2 "$DOSBOXX_SECONDS" "$root/play/kestrel-play") \
+        >"$root/play.out" 2>&1
+    played=$(read_log "$root/c/E2E.LOG" | grep -c '^WAD .* OK$')
+    if ((played != 4)) || read_log "$root/c/E2E.LOG" | grep -q MISSING; then
+        printf 'kestrel-play in DOSBox-X: DOOM opened %d of the 4 files marked:\n' "$played" \
+            >>"$report"
+        sed 's/^/        /' "$root/play.out" | tail -n 5 >>"$report"
+        read_log "$root/c/E2E.LOG" | sed 's/^/        /' >>"$report"
+        ((bad += 1))
+    fi
+
     if ((bad)); then
         fail "$bad of $total names differ:"
         LC_ALL=C sort "$report" | sed 's/^/    /' | head -n 40
         return 1
     fi
     say "ok: ${#dirs[@]} directories ($TABLE_DIRS of the table), $total files named, opened and" \
-        "passed alike by DOSBox-X, Kestrel and kestrel-play; $launches launches run in DOSBox-X"
+        "passed alike by DOSBox-X, Kestrel and kestrel-play; $launches launches run in DOSBox-X," \
+        "and one started by kestrel-play in it"
 }
 
 run_case measure
