@@ -126,6 +126,46 @@ exit
 EOF
 }
 
+# Writes the lines given (DOS commands, one an argument) as ROOT/c/RUN.BAT, each ended by CR LF.
+write_batch() {
+    local root=$1 line
+    shift
+    : >"$root/c/RUN.BAT"
+    for line in "$@"; do
+        printf '%s\r\n' "$line" >>"$root/c/RUN.BAT"
+    done
+}
+
+# Runs the lines given as C:\RUN.BAT in DOSBox on ROOT: C: mounted, and D: when ROOT/d is there.
+# DOSBox as it comes otherwise: its serial and parallel ports (COM1, COM2, LPT1, and with them
+# AUX and PRN) are devices, as on every DOS.
+run_batch() {
+    local root=$1 d_mount=""
+    shift
+    write_batch "$root" "$@"
+    [[ -d $root/d ]] && d_mount="mount d \"$root/d\""
+    cat >"$root/dosbox.conf" <<EOF
+[sdl]
+output=surface
+[mixer]
+nosound=true
+[cpu]
+cycles=max
+[autoexec]
+mount c "$root/c"
+$d_mount
+C:
+CALL C:\\RUN.BAT
+exit
+EOF
+    run_dosbox "$root"
+}
+
+# The lines of a DOS text file, without their CR.
+dos_lines() {
+    [[ -f $1 ]] && LC_ALL=C tr -d '\r' <"$1"
+}
+
 # Runs DOSBox on ROOT/dosbox.conf with no window and no sound, under a hard time limit.
 run_dosbox() {
     local root=$1 status

@@ -322,36 +322,6 @@ CFG
 
 # ---- DOS names: DOSBox's own against Kestrel's ------------------------------------------------
 
-# Runs the lines given (DOS commands, one an argument) as C:\RUN.BAT in DOSBox on ROOT.
-run_batch() {
-    local root=$1 line
-    shift
-    : >"$root/c/RUN.BAT"
-    for line in "$@"; do
-        printf '%s\r\n' "$line" >>"$root/c/RUN.BAT"
-    done
-    # DOSBox as it comes: its serial and parallel ports (COM1, COM2, LPT1, and with them AUX and
-    # PRN) are devices, as on every DOS.
-    cat >"$root/dosbox.conf" <<EOF
-[sdl]
-output=surface
-[mixer]
-nosound=true
-[autoexec]
-mount c "$root/c"
-mount d "$root/d"
-C:
-CALL C:\\RUN.BAT
-exit
-EOF
-    run_dosbox "$root"
-}
-
-# The lines of a DOS text file, without their CR.
-dos_lines() {
-    [[ -f $1 ]] && LC_ALL=C tr -d '\r' <"$1"
-}
-
 # Every *.WAD file that DOSBox lists below the DOS directory START (C:) and also opens as a
 # file, as "\DIR\SUB\NAME.WAD" lines: DOSBox's own DIR names each level's files and
 # subdirectories, then OPENER tries each file name as a DOS program would. One DOSBox run lists

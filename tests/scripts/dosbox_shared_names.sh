@@ -120,33 +120,6 @@ dosbox_open() {
     run_batch "$root" "${lines[@]}"
 }
 
-run_batch() {
-    local root=$1 line
-    shift
-    : >"$root/c/RUN.BAT"
-    for line in "$@"; do
-        printf '%s\r\n' "$line" >>"$root/c/RUN.BAT"
-    done
-    cat >"$root/dosbox.conf" <<EOF
-[sdl]
-output=surface
-[mixer]
-nosound=true
-[cpu]
-cycles=max
-[autoexec]
-mount c "$root/c"
-C:
-CALL C:\\RUN.BAT
-exit
-EOF
-    run_dosbox "$root"
-}
-
-dos_lines() {
-    [[ -f $1 ]] && LC_ALL=C tr -d '\r' <"$1"
-}
-
 # The measurement on one file system.
 measure_on() {
     local place=$1 root k n names kept=() candidates listed dup total_dups=0 checked=0

@@ -68,12 +68,9 @@ cleanup() { rm -rf "${WORKS[@]}"; }
 
 # Runs the lines given as C:\RUN.BAT in DOSBox-X, C: being ROOT/c, under a time limit.
 run_in_dosboxx() {
-    local root=$1 line status
+    local root=$1 status
     shift
-    : >"$root/c/RUN.BAT"
-    for line in "$@"; do
-        printf '%s\r\n' "$line" >>"$root/c/RUN.BAT"
-    done
+    write_batch "$root" "$@"
     printf '[sdl]\nautolock=false\n[cpu]\ncycles=max\n[autoexec]\nmount c "%s"\nC:\nCALL C:\\RUN.BAT\nexit\n' \
         "$root/c" >"$root/dosboxx.conf"
     timeout -k 2 "$DOSBOXX_SECONDS" node "$RUNNER" "$root/dosboxx.conf" >"$root/dosboxx.out" 2>&1
@@ -135,10 +132,6 @@ draw_names() {
         made[$name]=1
         DRAWN+=("$name")
     done
-}
-
-dos_lines() {
-    [[ -f $1 ]] && LC_ALL=C tr -d '\r' <"$1"
 }
 
 measure() {
