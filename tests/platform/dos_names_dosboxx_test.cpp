@@ -13,6 +13,8 @@
 
 namespace {
 
+using testsupport::namesFound;
+
 using platform::dosnames::dosboxx::assignDosNames;
 using platform::dosnames::dosboxx::isOpenableName;
 using platform::dosnames::dosboxx::reachedByName;
@@ -105,17 +107,6 @@ class DosBoxXDialect : public ::testing::Test {
   protected:
     void TearDown() override { platform::dosnames::resetNamingDialect(); }
 };
-
-std::string namesFound(std::string_view pattern) {
-    platform::FindState state;
-    platform::FoundFile found;
-    std::string names;
-    for (bool more = platform::findFirst(pattern, 0x27, state, found); more;
-         more = platform::findNext(state, found)) {
-        names += (names.empty() ? "" : " ") + found.name;
-    }
-    return names;
-}
 
 // A mounted directory listed and opened by DOSBox-X's names: the entries of a name that two
 // entries share are neither listed nor opened, the others are.

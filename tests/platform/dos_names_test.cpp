@@ -21,6 +21,8 @@
 
 namespace {
 
+using testsupport::namesFound;
+
 using platform::dosnames::matchesPattern;
 using platform::dosnames::dosbox::assignDosNames;
 using platform::dosnames::dosbox::isOpenableName;
@@ -522,18 +524,6 @@ bool opensCutName(std::string_view dosName) {
 
 const platform::dosnames::NamingDialect CutDialect{"cut to 8.3", cutNames, plainCutName,
                                                    opensCutName};
-
-// Every match of a search as its names, in the order found.
-std::string namesFound(std::string_view pattern) {
-    platform::FindState state;
-    platform::FoundFile found;
-    std::string names;
-    for (bool more = platform::findFirst(pattern, 0x27, state, found); more;
-         more = platform::findNext(state, found)) {
-        names += (names.empty() ? "" : " ") + found.name;
-    }
-    return names;
-}
 
 class NamingDialects : public ::testing::Test {
   protected:

@@ -19,6 +19,8 @@ SEED=${SHARED_NAMES_SEED:-2027}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../dosbox/harness.sh
 source "$HERE/../dosbox/harness.sh"
+# shellcheck source=../dosbox/names_check.sh
+source "$HERE/../dosbox/names_check.sh"
 
 ensure_tools
 KESTREL_BINARY=$BUILD/kestrel
@@ -107,22 +109,18 @@ dosbox_dir() {
 
 # Opens every name that DIR listed in each directory given, with OPENTAIL, into OUT\Onnn.LOG.
 dosbox_open() {
-    local root=$1 k name lines=()
+    local root=$1 k
     shift
+    OPEN_LINES=()
     for k in "$@"; do
-        : >"$root/c/OUT/L$k.LST"
-        while IFS= read -r name; do
-            [[ -n $name ]] && printf '%s\0' "$name" >>"$root/c/OUT/L$k.LST"
-        done < <(dos_lines "$root/c/OUT/F$k.TXT" | LC_ALL=C sort -u)
-        lines+=("COPY C:\\OUT\\L$k.LST C:\\NAMES.LST" "CD \\S\\D$k" "C:\\BIN\\OPENTAIL"
-            "COPY C:\\OPEN.LOG C:\\OUT\\O$k.LOG")
+        add_open_lines "$root" "$k"
     done
-    run_batch "$root" "${lines[@]}"
+    run_batch "$root" "${OPEN_LINES[@]}"
 }
 
 # The measurement on one file system.
 measure_on() {
-    local place=$1 root k n names kept=() candidates listed dup total_dups=0 checked=0
+    local place=$1 root k n kept=() candidates total_dups=0 checked=0
     root=$(mktemp -d "$place/kestrel-shared.XXXXXX") || return 1
     WORKS+=("$root")
     mkdir -p "$root/c/BIN" "$root/c/OUT" "$root/c/S" "$root/c/DOOM" "$root/c/TOOLS" \
@@ -169,108 +167,46 @@ measure_on() {
     run_kestrel "$root" "$root/c/TOOLS" Escape || return 1
     [[ -f $root/c/TOOLS/WADS.DSC ]] || fail "Kestrel wrote no WADS.DSC" || return 1
 
-    # kestrel-play's port: a copy beside a kestrel that only ends, on a launch of each
-    # directory's listed files.
-    mkdir -p "$root/play"
-    cp "$BUILD/kestrel-play" "$root/play/kestrel-play"
-    printf '#!/bin/sh\nexit 0\n' >"$root/play/kestrel"
-    chmod +x "$root/play/kestrel"
-    printf 'IWAD' >"$root/iwad.wad"
-
-    local -A by_tag=() by_map=() dosbox_file=() kestrel_file=() port_file=() dosbox_count=()
-    local tag map path line hex name dosname dirword summary word args
-    while read -r tag map path; do
-        by_tag[$tag]=$path
-        by_map["${path%/*}|$map"]=$path
-    done <"$root/files.txt"
-    for k in "${kept[@]}"; do
-        while IFS= read -r name; do
-            [[ -n $name ]] && dosbox_count["D$k|$name"]=$((${dosbox_count["D$k|$name"]:-0} + 1))
-        done < <(dos_lines "$root/c/OUT/F$k.TXT")
-        while read -r line hex tag; do
-            [[ $line == FILE ]] || continue
-            printf -v name "$(sed 's/../\\x&/g' <<<"$hex")"
-            dosbox_file["D$k|$name"]=${by_tag[$tag]:-"(tag $tag)"}
-        done < <(dos_lines "$root/c/OUT/O$k.LOG")
-    done
-    while read -r _ dirword name summary; do
-        k=${dirword##*\\}
-        kestrel_file["$k|$name"]=${by_map["$root/c/S/$k|${summary%% *}"]:-"(summary $summary)"}
-    done < <(LC_ALL=C tr -d '\r' <"$root/c/TOOLS/WADS.DSC")
-    for k in "${kept[@]}"; do
-        names=()
-        for word in "${!kestrel_file[@]}"; do
-            [[ $word == "D$k|"* ]] && names+=("${word#*|}")
-        done
-        ((${#names[@]})) || continue
-        # '~' ends a token of DOOM's response file: the files go on the START.BAT line, as the
-        # writer puts them.
-        line=""
-        for name in "${names[@]}"; do
-            line+=" C:\\S\\D$k\\$name"
-        done
-        printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\TOOLS\\START.OPT%s\r\nCD \\TOOLS\r\n' \
-            "$line" >"$root/c/TOOLS/START.BAT"
-        printf -- '-FILE\r\n' >"$root/c/TOOLS/START.OPT"
-        line=$(cd "$root/c/TOOLS" && XDG_CONFIG_HOME=$root/config timeout 10 \
-            "$root/play/kestrel-play" --print --port /bin/true --iwad "$root/iwad.wad" | tail -n 1)
-        eval "args=(${line#*&& })"
-        local i=0 after=0
-        for word in "${args[@]}"; do
-            if ((after)); then
-                port_file["D$k|${names[i]}"]=$word
-                ((i += 1))
-            fi
-            [[ $word == -FILE ]] && after=1
-        done
-    done
+    read_names "$root" "${kept[@]}"
+    read_port_files "$root" "${kept[@]}"
 
     # The checks.
-    local bad=0 report=$root/report.txt
+    local bad=0 report=$root/report.txt word
     : >"$report"
-    for word in "${!kestrel_file[@]}"; do
+    for word in "${!KESTREL[@]}"; do
         ((checked += 1))
-        if [[ ${dosbox_file[$word]:-none} != "${kestrel_file[$word]}" ||
-            ${port_file[$word]:-none} != "${kestrel_file[$word]}" ]]; then
+        if [[ ${OPENED[$word]:-none} != "${KESTREL[$word]}" ||
+            ${PORT[$word]:-none} != "${KESTREL[$word]}" ]]; then
             printf '%s: DOSBox opens %s, Kestrel shows %s, the port gets %s\n' "$word" \
-                "${dosbox_file[$word]:-nothing}" "${kestrel_file[$word]}" \
-                "${port_file[$word]:-nothing}" >>"$report"
+                "${OPENED[$word]:-nothing}" "${KESTREL[$word]}" \
+                "${PORT[$word]:-nothing}" >>"$report"
             ((bad += 1))
         fi
     done
-    for word in "${!dosbox_count[@]}"; do
-        ((dosbox_count[$word] > 1)) && ((total_dups += 1))
-        if [[ -n ${dosbox_file[$word]:-} && -z ${kestrel_file[$word]:-} ]]; then
+    for word in "${!LISTED[@]}"; do
+        ((LISTED[$word] > 1)) && ((total_dups += 1))
+        if [[ -n ${OPENED[$word]:-} && -z ${KESTREL[$word]:-} ]]; then
             printf '%s: DOSBox opens %s, Kestrel does not list it\n' "$word" \
-                "${dosbox_file[$word]}" >>"$report"
+                "${OPENED[$word]}" >>"$report"
             ((bad += 1))
         fi
     done
     # The start command, with every listed file of a directory marked (four at a time, for the
     # length of the START.BAT line): never refused as a namesake's, in the fixtures and the first
     # seeded directories.
-    local keys count first i
+    local count first
     for k in "${kept[@]:0:8}"; do
-        count=0
-        for word in "${!kestrel_file[@]}"; do
-            [[ $word == "D$k|"* ]] && ((count += 1))
-        done
+        count=$(listed_in "$k")
         printf 'DOOMVERSION 1.666\r\nDOOMDIR C:\\DOOM\r\nWADDIR C:\\S\\D%s\r\n' "$k" \
             >"$root/c/TOOLS/KESTREL.CFG"
         for ((first = 0; first < count; first += 4)); do
-            keys=()
-            for ((i = 0; i < first; ++i)); do
-                keys+=(Down)
-            done
-            for ((i = first; i < count && i < first + 4; ++i)); do
-                keys+=(Space Down)
-            done
+            marking_keys "$first" "$count"
             rm -f "$root/c/TOOLS/START."{BAT,OPT} "$root/c/TOOLS/WADS.DSC"
-            run_kestrel "$root" "$root/c/TOOLS" "${keys[@]}" Enter || return 1
+            run_kestrel "$root" "$root/c/TOOLS" "${KEYS[@]}" || return 1
             if [[ $(cat "$root/kestrel.code") != 0 || ! -f $root/c/TOOLS/START.BAT ]] ||
-                (($(cat "$root/c/TOOLS/START."{BAT,OPT} | grep -o 'D[0-9]*\\' | wc -l) != i - first)); then
+                (($(cat "$root/c/TOOLS/START."{BAT,OPT} | grep -o 'D[0-9]*\\' | wc -l) != MARKED)); then
                 printf 'D%s: the start command with files %d-%d marked wrote no launch of them\n' \
-                    "$k" "$((first + 1))" "$i" >>"$report"
+                    "$k" "$((first + 1))" "$((first + MARKED))" >>"$report"
                 sed '/^$/d; s/^/        /' "$root/kestrel.screen" >>"$report"
                 ((bad += 1))
             fi

@@ -24,6 +24,8 @@ SEED=${DOSBOXX_NAMES_SEED:-2027}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../dosbox/harness.sh
 source "$HERE/../dosbox/harness.sh"
+# shellcheck source=../dosbox/names_check.sh
+source "$HERE/../dosbox/names_check.sh"
 say() { printf 'dosboxx_names: %s\n' "$*"; }
 
 KESTREL_BINARY=$BUILD/kestrel
@@ -168,19 +170,11 @@ measure() {
             lines+=("CD \\S\\D$k" "DIR /A /B *.WAD > C:\\OUT\\F$k.TXT")
         done
         run_in_dosboxx "$root" "${lines[@]}" || fail "DOSBox-X did not finish its DIR" || return 1
-        lines=()
+        OPEN_LINES=()
         for k in "${dirs[@]:first:20}"; do
-            # Not the names of devices: opening CON waits for the keyboard, and this build
-            # stops at AUX and COM1.
-            : >"$root/c/OUT/L$k.LST"
-            while IFS= read -r name; do
-                [[ -n $name && ! ${name%%.*} =~ ^(CON|AUX|PRN|NUL|COM[1-4]|LPT[1-3]|CLOCK\$|EMMXXXX0|MSCD001)$ ]] &&
-                    printf '%s\0' "$name" >>"$root/c/OUT/L$k.LST"
-            done < <(dos_lines "$root/c/OUT/F$k.TXT" | LC_ALL=C sort -u)
-            lines+=("COPY C:\\OUT\\L$k.LST C:\\NAMES.LST" "CD \\S\\D$k" "C:\\BIN\\OPENTAIL"
-                "COPY C:\\OPEN.LOG C:\\OUT\\O$k.LOG")
+            add_open_lines "$root" "$k"
         done
-        run_in_dosboxx "$root" "${lines[@]}" || fail "DOSBox-X did not finish its opens" || return 1
+        run_in_dosboxx "$root" "${OPEN_LINES[@]}" || fail "DOSBox-X did not finish its opens" || return 1
     done
 
     # Kestrel's list of all of them, with the drives for DOSBox-X.
@@ -189,67 +183,17 @@ measure() {
     run_kestrel "$root" "$root/c/TOOLS" Escape || return 1
     [[ -f $root/c/TOOLS/WADS.DSC ]] || fail "Kestrel wrote no WADS.DSC" || return 1
 
-    local -A by_tag=() by_map=() host_of=() dosboxx_file=() kestrel_file=() port_file=() count=()
-    local tag map path line hex name dirword summary word args
-    while read -r tag map path; do
-        by_tag[$tag]=$path
-        by_map["${path%/*}|$map"]=$path
-    done <"$root/files.txt"
-    for k in "${dirs[@]}"; do
-        while IFS= read -r name; do
-            [[ -n $name ]] && count["D$k|$name"]=$((${count["D$k|$name"]:-0} + 1))
-        done < <(dos_lines "$root/c/OUT/F$k.TXT")
-        while read -r line hex tag; do
-            [[ $line == FILE ]] || continue
-            printf -v name "$(sed 's/../\\x&/g' <<<"$hex")"
-            dosboxx_file["D$k|$name"]=${by_tag[$tag]:-"(tag $tag)"}
-        done < <(dos_lines "$root/c/OUT/O$k.LOG")
-    done
-    while read -r _ dirword name summary; do
-        k=${dirword##*\\}
-        kestrel_file["$k|$name"]=${by_map["$root/c/S/$k|${summary%% *}"]:-"(summary $summary)"}
-    done < <(LC_ALL=C tr -d '\r' <"$root/c/TOOLS/WADS.DSC")
-
-    # kestrel-play's port, beside a kestrel that only ends, on a launch of each directory's
-    # listed files.
-    mkdir -p "$root/play"
-    cp "$BUILD/kestrel-play" "$root/play/kestrel-play"
-    printf '#!/bin/sh\nexit 0\n' >"$root/play/kestrel"
-    chmod +x "$root/play/kestrel"
-    printf 'IWAD' >"$root/iwad.wad"
-    for k in "${dirs[@]}"; do
-        names=()
-        for word in "${!kestrel_file[@]}"; do
-            [[ $word == "D$k|"* ]] && names+=("${word#*|}")
-        done
-        ((${#names[@]})) || continue
-        line=""
-        for name in "${names[@]}"; do
-            line+=" C:\\S\\D$k\\$name"
-        done
-        printf '@ECHO OFF\r\nCD \\DOOM\r\nECHO.| DOOM @C:\\TOOLS\\START.OPT%s\r\nCD \\TOOLS\r\n' \
-            "$line" >"$root/c/TOOLS/START.BAT"
-        printf -- '-FILE\r\n' >"$root/c/TOOLS/START.OPT"
-        line=$(cd "$root/c/TOOLS" && XDG_CONFIG_HOME=$root/config timeout 10 \
-            "$root/play/kestrel-play" --print --port /bin/true --iwad "$root/iwad.wad" | tail -n 1)
-        eval "args=(${line#*&& })"
-        local i=0 after=0
-        for word in "${args[@]}"; do
-            if ((after)); then
-                port_file["D$k|${names[i]}"]=$word
-                ((i += 1))
-            fi
-            [[ $word == -FILE ]] && after=1
-        done
-    done
+    read_names "$root" "${dirs[@]}"
+    read_port_files "$root" "${dirs[@]}"
 
     # The table as seen: each host file, the name DOSBox-X lists and opens it by, Kestrel's.
     local -A dosboxx_name=() kestrel_name=()
-    for word in "${!dosboxx_file[@]}"; do
-        ((${count[$word]:-0} == 1)) && dosboxx_name[${dosboxx_file[$word]}]=${word#*|}
+    local tag map path word name
+    for word in "${!OPENED[@]}"; do
+        ((${LISTED[$word]:-0} == 1)) && dosboxx_name[${OPENED[$word]}]=${word#*|}
     done
-    for word in "${!kestrel_file[@]}"; do
-        kestrel_name[${kestrel_file[$word]}]=${word#*|}
+    for word in "${!KESTREL[@]}"; do
+        kestrel_name[${KESTREL[$word]}]=${word#*|}
     done
     say "the table: host name -> the name DOSBox-X lists once and opens it by / Kestrel's"
     while read -r tag map path; do
@@ -264,24 +208,24 @@ measure() {
     # The checks.
     local bad=0 report=$root/report.txt
     : >"$report"
-    for word in "${!kestrel_file[@]}"; do
+    for word in "${!KESTREL[@]}"; do
         ((total += 1))
-        if ((${count[$word]:-0} != 1)) ||
-            [[ ${dosboxx_file[$word]:-none} != "${kestrel_file[$word]}" ||
-                ${port_file[$word]:-none} != "${kestrel_file[$word]}" ]]; then
+        if ((${LISTED[$word]:-0} != 1)) ||
+            [[ ${OPENED[$word]:-none} != "${KESTREL[$word]}" ||
+                ${PORT[$word]:-none} != "${KESTREL[$word]}" ]]; then
             printf '%s: DOSBox-X lists it %s times and opens %s, Kestrel shows %s, the port gets %s\n' \
-                "$word" "${count[$word]:-0}" "${dosboxx_file[$word]:-nothing}" \
-                "${kestrel_file[$word]}" "${port_file[$word]:-nothing}" >>"$report"
+                "$word" "${LISTED[$word]:-0}" "${OPENED[$word]:-nothing}" \
+                "${KESTREL[$word]}" "${PORT[$word]:-nothing}" >>"$report"
             ((bad += 1))
         fi
     done
-    for word in "${!dosboxx_file[@]}"; do
+    for word in "${!OPENED[@]}"; do
         name=${word#*|}
         # Names of printable ASCII, as Kestrel lists; devices never open as files.
-        if ((${count[$word]:-0} == 1)) && [[ -z ${kestrel_file[$word]:-} ]] &&
+        if ((${LISTED[$word]:-0} == 1)) && [[ -z ${KESTREL[$word]:-} ]] &&
             LC_ALL=C grep -q '^[!-~]*$' <<<"$name"; then
             printf '%s: DOSBox-X lists it once and opens %s, Kestrel does not list it\n' "$word" \
-                "${dosboxx_file[$word]}" >>"$report"
+                "${OPENED[$word]}" >>"$report"
             ((bad += 1))
         fi
     done
@@ -290,29 +234,19 @@ measure() {
     # DOOM that opens each file named.
     nasm -f bin -DPROG='"DOOM"' -DLOG='"C:\E2E.LOG"' -DTAILWADS -o "$root/c/DOOM/DOOM.COM" \
         "$HARNESS_DIR/stub.asm" || return 1
-    # Four files at a time: names with '~' go on the START.BAT line, which DOS holds to 127.
-    local keys count first opened launches=0
+    local count opened launches=0
     for ((n = 1; n <= TABLE_DIRS; ++n)); do
         printf -v k '%03d' "$n"
-        count=0
-        for word in "${!kestrel_file[@]}"; do
-            [[ $word == "D$k|"* ]] && ((count += 1))
-        done
+        count=$(listed_in "$k")
         printf 'DOOMVERSION 1.666\r\nDOOMDIR C:\\DOOM\r\nWADDIR C:\\S\\D%s\r\n' "$k" \
             >"$root/c/TOOLS/KESTREL.CFG"
         for ((first = 0; first < count; first += 4)); do
-            keys=()
-            for ((i = 0; i < first; ++i)); do
-                keys+=(Down)
-            done
-            for ((i = first; i < count && i < first + 4; ++i)); do
-                keys+=(Space Down)
-            done
+            marking_keys "$first" "$count"
             rm -f "$root/c/TOOLS/START."{BAT,OPT} "$root/c/TOOLS/WADS.DSC" "$root/c/E2E.LOG"
-            run_kestrel "$root" "$root/c/TOOLS" "${keys[@]}" Enter || return 1
+            run_kestrel "$root" "$root/c/TOOLS" "${KEYS[@]}" || return 1
             if [[ ! -f $root/c/TOOLS/START.BAT ]]; then
                 printf 'D%s: the start command with files %d-%d marked wrote no START.BAT\n' \
-                    "$k" "$((first + 1))" "$i" >>"$report"
+                    "$k" "$((first + 1))" "$((first + MARKED))" >>"$report"
                 sed '/^$/d; s/^/        /' "$root/kestrel.screen" >>"$report"
                 ((bad += 1))
                 continue
@@ -320,9 +254,9 @@ measure() {
             run_in_dosboxx "$root" "CD \\TOOLS" "CALL START.BAT" ||
                 fail "D$k: DOSBox-X did not finish the launch" || return 1
             opened=$(read_log "$root/c/E2E.LOG" | grep -c '^WAD .* OK$')
-            if ((opened != i - first)) || read_log "$root/c/E2E.LOG" | grep -q MISSING; then
+            if ((opened != MARKED)) || read_log "$root/c/E2E.LOG" | grep -q MISSING; then
                 printf 'D%s: DOOM in DOSBox-X opened %d of the %d files marked:\n' "$k" \
-                    "$opened" "$((i - first))" >>"$report"
+                    "$opened" "$MARKED" >>"$report"
                 read_log "$root/c/E2E.LOG" | sed 's/^/        /' >>"$report"
                 ((bad += 1))
             fi

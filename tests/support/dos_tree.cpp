@@ -79,4 +79,15 @@ void DosTree::startIn(const std::string& relative) const {
     platform::setStartFromWorkingDirectory(path(relative));
 }
 
+std::string namesFound(std::string_view pattern) {
+    platform::FindState state;
+    platform::FoundFile found;
+    std::string names;
+    for (bool more = platform::findFirst(pattern, 0x27, state, found); more;
+         more = platform::findNext(state, found)) {
+        names += (names.empty() ? "" : " ") + found.name;
+    }
+    return names;
+}
+
 } // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -34,5 +35,9 @@ class DosTree {
   private:
     std::filesystem::path root_;
 };
+
+// Every match of a search for normal, hidden, system and archive files (attributes 0x27) as
+// their names, blank-separated, in the order found.
+std::string namesFound(std::string_view pattern);
 
 } // namespace testsupport
